@@ -1,0 +1,164 @@
+#include "command_line.h"
+
+#include "binary_compare.h"
+#include "platform.h"
+#include "text_compare.h"
+
+namespace {
+
+constexpr const char* kVersion = "1.0";
+constexpr const char* kBinaryExtensions[] = {".SYS", ".EXE", ".BIN", ".COM", ".LIB", ".OBJ"};
+
+char upperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+}
+
+std::string upperCased(std::string s) {
+  for (char& c : s) c = upperAscii(c);
+  return s;
+}
+
+// Equality with only a-z folded onto A-Z.
+bool sameIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
+  }
+  return true;
+}
+
+bool isHelpRequest(const std::string& arg) {
+  return arg == "/?" || arg == "?";
+}
+
+// An argument that begins with "/" is a switch, except "/d..." (it may be a name, as it was on
+// DOS) and a path such as /home/me/a.txt.
+bool isInvalidSwitch(const std::string& arg) {
+  return arg[0] == '/' && arg[1] != 'd' && !slashArgumentIsPath(arg.c_str());
+}
+
+void acceptName(const std::string& arg, RunState& rs) {
+  if (rs.specCnt == 0) {
+    rs.pathOne = arg;
+    rs.specOne = upperCased(arg);
+  } else {
+    rs.pathTwo = arg;
+    rs.specTwo = upperCased(arg);
+  }
+  ++rs.specCnt;
+}
+
+// Writes the usage screen for a command line that cannot be used.
+bool refuse(Writer& out) {
+  syntax(out);
+  return false;
+}
+
+void writeWarnings(const RunState& rs, Writer& out) {
+  if (!rs.bin) return;
+  if (rs.cis) out.put("Case sensitivity can only be turned off for ASCII comparisons.\n");
+  if (rs.useLineNo) out.put("Line numbers are only displayed for ASCII comparisons.\n");
+}
+
+}  // namespace
+
+bool readCommandLine(int argc, const char* const argv[], FileSystem& fs, RunState& rs,
+                     Writer& out) {
+  if (argc < 3) return refuse(out);
+  // A help request anywhere wins, before any argument is looked at otherwise.
+  for (int i = 1; i < argc; ++i) {
+    if (isHelpRequest(argv[i])) return refuse(out);
+  }
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (sameIgnoringCase(arg, "/B")) {
+      rs.bin = i;
+    } else if (sameIgnoringCase(arg, "/L")) {
+      rs.txt = i;
+    } else if (sameIgnoringCase(arg, "/C")) {
+      rs.cis = i;
+    } else if (sameIgnoringCase(arg, "/N")) {
+      ++rs.useLineNo;
+    } else if (isInvalidSwitch(arg)) {
+      out.put("Invalid switch, \"");
+      out.put(arg);
+      out.put("\"\n");
+      return refuse(out);
+    } else if (rs.specCnt < 2 && fs.exists(arg)) {
+      acceptName(arg, rs);
+    }
+  }
+  return rs.specCnt == 2 || refuse(out);
+}
+
+std::string extensionOf(const std::string& name) {
+  size_t start = name.size();
+  while (start > 0) {
+    char c = name[start - 1];
+    if (c == '\\' || c == '/' || (c == ':' && start == 2)) break;
+    --start;
+  }
+  std::string component = name.substr(start);
+  if (component == "." || component == "..") return "";
+  size_t dot = component.rfind('.');
+  if (dot == std::string::npos) return "";
+  return component.substr(dot, 4);
+}
+
+void applyExtensionRule(RunState& rs) {
+  if (rs.bin || rs.txt) return;
+  std::string ext = extensionOf(rs.specOne);
+  for (const char* binary : kBinaryExtensions) {
+    if (sameIgnoringCase(ext, binary)) {
+      rs.bin = 1;
+      return;
+    }
+  }
+}
+
+int syntax(Writer& out) {
+  out.put(
+      "DUET [/B] [/L] [/C] [/N] [filename] [filename]\n"
+      " /B Perform a binary comparison. \n"
+      " /L Compare files as ASCII text.\n"
+      " /C Disregard case in ASCII comparison.\n"
+      " /N Display line numbers in ASCII comparison.\n"
+      "\n"
+      "DUET compares two files and displays the differences between them.\n"
+      "Version ");
+  out.put(kVersion);
+  out.put("         Free software under the MIT License.");
+  return 1;
+}
+
+int Errorlevel(const RunState& rs, int errlev, Writer& out) {
+  if (errlev == kCantOpen) {
+    out.put("\nCan't open file!");
+    return 1;
+  }
+  if (errlev == kCantRead) {
+    out.put("\nCan't read file!");
+    return 1;
+  }
+  if (rs.diff == 0) {
+    out.put("No differences encountered.");
+  } else if (rs.diff >= kMaxDiff) {
+    out.put("Differences encountered.");
+    return kMaxDiff;
+  } else if (rs.diff == 1) {
+    out.put("1 difference encountered.");
+  } else {
+    out.putDecimal(static_cast<uint64_t>(rs.diff));
+    out.put(" differences encountered.");
+  }
+  return rs.diff;
+}
+
+int duetMain(int argc, const char* const argv[], FileSystem& fs, Writer& out) {
+  RunState rs;
+  if (!readCommandLine(argc, argv, fs, rs, out)) return 1;
+  applyExtensionRule(rs);
+  writeWarnings(rs, out);
+  int outcome = rs.bin ? cmpBin(rs, fs, out) : cmpTxt(rs, fs, out);
+  return Errorlevel(rs, outcome, out);
+}

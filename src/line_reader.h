@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "byte_source.h"
+
+// One piece of a text file: a line with its LF, or at most LineReader::kMaxPiece characters of a
+// longer one, or the last line without its LF.
+struct Piece {
+  const char* data = nullptr;
+  size_t size = 0;      // every character stored, zero bytes included
+  size_t textSize = 0;  // the characters before the first zero byte: what is compared and shown
+};
+
+// Reads a file as DOS text mode does: CR bytes are dropped wherever they stand, Ctrl-Z ends the
+// text, and a piece ends after its LF or after kMaxPiece characters.
+class LineReader {
+ public:
+  static constexpr size_t kMaxPiece = 1023;
+  static constexpr size_t kBufferSize = 64 * 1024;
+
+  explicit LineReader(ByteSource& source) : source_(source) {}
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // The next piece, valid until the next call; false once the text has ended or a read failed.
+  bool next(Piece& piece);
+  // True when a read of the file failed; next() has then returned false.
+  bool failed() const { return failed_; }
+  // The file's length in bytes, whatever was read of it; for a file without a size (a pipe) the
+  // rest is read and counted. False when a read fails on the way.
+  bool length(uint64_t& bytes);
+
+ private:
+  bool refill();
+
+  ByteSource& source_;
+  bool ended_ = false;
+  bool failed_ = false;
+  uint64_t consumed_ = 0;  // bytes taken from the source so far
+  const char* pos_ = nullptr;
+  const char* end_ = nullptr;
+  char buffer_[kBufferSize];
+  char piece_[kMaxPiece];  // a piece that had to be copied: CR squeezed out, or split by a refill
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+// What the command line decided, and the difference tally the comparison raises.
+struct RunState {
+  int bin = 0;        // nonzero: binary comparison (position of /B, or 1 from the extension)
+  int txt = 0;        // nonzero: /L given; it only keeps the extension from choosing binary
+  int cis = 0;        // nonzero: text comparison ignores the case of a-z
+  int useLineNo = 0;  // number of /N seen; nonzero: pieces are shown with their numbers
+  int specCnt = 0;    // file names accepted so far, 0 to 2
+  std::string specOne, specTwo;  // accepted names, upper-cased, as every message shows them
+  std::string pathOne, pathTwo;  // the same names as typed: the files that are opened
+  int diff = 0;                  // differences found, counted up to kMaxDiff
+};
+
+constexpr int kMaxDiff = 255;
+
+// Adds one difference to the tally, which stops at kMaxDiff.
+inline void countDifference(RunState& rs) {
+  if (rs.diff < kMaxDiff) ++rs.diff;
+}
+
+// Outcome codes of cmpTxt and cmpBin.
+constexpr int kCompared = 0;
+constexpr int kCantOpen = 1;
+constexpr int kCantRead = 2;

@@ -1,0 +1,96 @@
+#include "text_compare.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "comparison.h"
+
+namespace {
+
+constexpr int kNameWidth = 32;  // names shorter than this are padded with stars
+constexpr std::string_view kStars = "*****";
+constexpr std::string_view kClosingLine = "***************************************\n";
+
+unsigned char foldCase(unsigned char c) {
+  return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
+}
+
+bool equalIgnoringCase(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    if (foldCase(static_cast<unsigned char>(a[i])) != foldCase(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+void writeHeader(const RunState& rs, Writer& out) {
+  out.put("Text comparison of ");
+  out.put(rs.specOne);
+  out.put(" and ");
+  out.put(rs.specTwo);
+  out.put(rs.cis ? "     Without case sensitivity.\n" : "\n");
+}
+
+// The piece as read, up to its first zero byte, and without a line end of its own added.
+void writePiece(const RunState& rs, uint64_t ulCnt, const Piece& piece, Writer& out) {
+  if (rs.useLineNo) {
+    out.putDecimal(ulCnt);
+    out.put(": ");
+  }
+  out.put(std::string_view(piece.data, piece.textSize));
+}
+
+void writeBlock(const RunState& rs, uint64_t ulCnt, const Piece& one, const Piece& two,
+                Writer& out) {
+  out.put(kStars);
+  out.put(' ');
+  out.put(rs.specOne);
+  out.put(' ');
+  for (size_t stars = kNameWidth; stars > rs.specOne.size(); --stars) out.put('*');
+  out.put('\n');
+  writePiece(rs, ulCnt, one, out);
+  out.put(kStars);
+  out.put(' ');
+  out.put(rs.specTwo);
+  out.put('\n');
+  writePiece(rs, ulCnt, two, out);
+  out.put(kClosingLine);
+}
+
+}  // namespace
+
+bool samePiece(const Piece& a, const Piece& b, bool ignoreCase) {
+  if (a.textSize != b.textSize) return false;
+  if (memcmp(a.data, b.data, a.textSize) == 0) return true;
+  return ignoreCase && equalIgnoringCase(a.data, b.data, a.textSize);
+}
+
+int cmpTxt(RunState& rs, FileSystem& fs, Writer& out) {
+  writeHeader(rs, out);
+  OpenPair files;
+  if (!openPair(rs, fs, out, files)) return kCantOpen;
+
+  int outcome = kCompared;
+  {
+    LineReader one(*files.one), two(*files.two);
+    uint64_t ulCnt = 0;
+    Piece pieceOne, pieceTwo;
+    uint64_t flenOne = 0, flenTwo = 0;
+    // The loop ends as soon as either file has no more pieces; a piece already read from the
+    // first file is then dropped unseen.
+    while (one.next(pieceOne) && two.next(pieceTwo)) {
+      ++ulCnt;
+      if (samePiece(pieceOne, pieceTwo, rs.cis != 0)) continue;
+      countDifference(rs);
+      writeBlock(rs, ulCnt, pieceOne, pieceTwo, out);
+    }
+    // A failed read stops everything; length() reads on for a pipe, and may fail too.
+    if (!one.failed() && !two.failed() && one.length(flenOne) && two.length(flenTwo)) {
+      writeLengthRemark(rs, flenOne, flenTwo, out);
+    } else {
+      outcome = readFailure(one.failed() ? rs.specOne : rs.specTwo, out);
+    }
+  }
+  closePair(files);
+  return outcome;
+}
