@@ -1,0 +1,173 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "memory_files.h"
+
+namespace {
+
+const std::string kUsage =
+    "DUET [/B] [/L] [/C] [/N] [filename] [filename]\n"
+    " /B Perform a binary comparison. \n"
+    " /L Compare files as ASCII text.\n"
+    " /C Disregard case in ASCII comparison.\n"
+    " /N Display line numbers in ASCII comparison.\n"
+    "\n"
+    "DUET compares two files and displays the differences between them.\n"
+    "Version 1.0         Free software under the MIT License.";
+
+struct Parsed {
+  bool ok;
+  RunState rs;
+  std::string output;
+};
+
+// Existing names: a.txt, b.txt, c.txt, X.EXE, /d, /dump, -B, and the folder dir.
+Parsed parse(std::vector<const char*> args) {
+  MemoryFileSystem fs;
+  for (const char* name :
+       {"a.txt", "b.txt", "c.txt", "X.EXE", "/d", "/dump", "-B", "/home/me/a.txt"})
+    fs.add(name, "");
+  fs.directories.insert("dir");
+  args.insert(args.begin(), "duet");
+  StringSink sink;
+  Parsed p;
+  {
+    Writer out(sink);
+    p.ok = readCommandLine(static_cast<int>(args.size()), args.data(), fs, p.rs, out);
+  }
+  p.output = sink.text;
+  return p;
+}
+
+TEST(CommandLine, UsageScreenWhenItCannotBeUsed) {
+  const std::vector<std::vector<const char*>> refused = {
+      {},
+      {"a.txt"},
+      {"/?"},
+      {"a.txt", "b.txt", "/?"},
+      {"?", "a.txt", "b.txt"},
+      {"a.txt", "/X", "b.txt", "?"},  // a help request wins over an invalid switch
+      {"a.txt", "missing.txt"},
+      {"missing.txt", "/B", "a.txt"},
+  };
+  for (const auto& args : refused) {
+    Parsed p = parse(args);
+    EXPECT_FALSE(p.ok) << args.size();
+    EXPECT_EQ(p.output, kUsage) << args.size();
+  }
+}
+
+TEST(CommandLine, InvalidSwitchIsNamedAsTyped) {
+  for (const char* bad : {"/x", "/", "/bx", "/D", "/tmp"}) {
+    Parsed p = parse({"a.txt", "b.txt", bad, "/?x"});
+    EXPECT_FALSE(p.ok) << bad;
+    EXPECT_EQ(p.output, "Invalid switch, \"" + std::string(bad) + "\"\n" + kUsage);
+  }
+}
+
+struct SwitchCase {
+  std::vector<const char*> args;
+  int bin, txt, cis, useLineNo;
+  const char* specOne;
+  const char* specTwo;
+  const char* pathOne;
+};
+
+TEST(CommandLine, SwitchesAndNamesFillTheRunState) {
+  const SwitchCase cases[] = {
+      {{"a.txt", "b.txt"}, 0, 0, 0, 0, "A.TXT", "B.TXT", "a.txt"},
+      {{"/b", "a.txt", "b.txt"}, 1, 0, 0, 0, "A.TXT", "B.TXT", "a.txt"},
+      {{"a.txt", "/B", "b.txt", "/b"}, 4, 0, 0, 0, "A.TXT", "B.TXT", "a.txt"},
+      {{"/L", "/B", "a.txt", "b.txt"}, 2, 1, 0, 0, "A.TXT", "B.TXT", "a.txt"},
+      {{"/c", "/n", "/N", "a.txt", "b.txt"}, 0, 0, 1, 2, "A.TXT", "B.TXT", "a.txt"},
+      // Missing names are passed over; a third name is ignored.
+      {{"missing", "b.txt", "missing2", "a.txt", "c.txt"}, 0, 0, 0, 0, "B.TXT", "A.TXT", "b.txt"},
+      // "/d..." and "-B" are names when they exist; a path holds a further "/".
+      {{"/d", "/dump"}, 0, 0, 0, 0, "/D", "/DUMP", "/d"},
+      {{"/dmissing", "-B", "a.txt"}, 0, 0, 0, 0, "-B", "A.TXT", "-B"},
+      {{"/home/me/a.txt", "dir"}, 0, 0, 0, 0, "/HOME/ME/A.TXT", "DIR", "/home/me/a.txt"},
+      {{"a.txt", "a.txt"}, 0, 0, 0, 0, "A.TXT", "A.TXT", "a.txt"},
+  };
+  for (const SwitchCase& c : cases) {
+    Parsed p = parse(c.args);
+    SCOPED_TRACE(c.specOne + std::string(" ") + c.specTwo);
+    ASSERT_TRUE(p.ok) << p.output;
+    EXPECT_EQ(p.output, "");
+    EXPECT_EQ(p.rs.bin, c.bin);
+    EXPECT_EQ(p.rs.txt, c.txt);
+    EXPECT_EQ(p.rs.cis, c.cis);
+    EXPECT_EQ(p.rs.useLineNo, c.useLineNo);
+    EXPECT_EQ(p.rs.specCnt, 2);
+    EXPECT_EQ(p.rs.specOne, c.specOne);
+    EXPECT_EQ(p.rs.specTwo, c.specTwo);
+    EXPECT_EQ(p.rs.pathOne, c.pathOne);
+    EXPECT_EQ(p.rs.diff, 0);
+  }
+}
+
+TEST(ExtensionRule, ExtensionOfTheFirstName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"A.B.EXE", ".EXE"},
+      {"A.EXE.TXT", ".TXT"},
+      {"DIR.EXE\\A", ""},
+      {".COM", ".COM"},
+      {"REPORT.COMMENTS", ".COM"},
+      {"A.EX", ".EX"},
+      {"NOTES.", "."},
+      {"NOTES", ""},
+      {"..", ""},
+      {"SUB/.", ""},
+      {"C:.EXE", ".EXE"},
+      {"/HOME/X.D/FILE", ""},
+  };
+  for (const auto& [name, ext] : cases) EXPECT_EQ(extensionOf(name), ext) << name;
+}
+
+TEST(ExtensionRule, BinaryExtensionsChooseBinaryUnlessASwitchDecided) {
+  const std::pair<const char*, int> cases[] = {
+      {"X.SYS", 1}, {"X.EXE", 1}, {"X.BIN", 1},  {"X.COM", 1},      {"X.LIB", 1},
+      {"X.OBJ", 1}, {"X.TXT", 0}, {"X.EXEC", 1}, {"DIR.EXE\\A", 0}, {"A.EX", 0},
+  };
+  for (const auto& [name, bin] : cases) {
+    RunState rs;
+    rs.specOne = name;
+    applyExtensionRule(rs);
+    EXPECT_EQ(rs.bin, bin) << name;
+  }
+  RunState text;
+  text.specOne = "X.EXE";
+  text.txt = 3;
+  applyExtensionRule(text);
+  EXPECT_EQ(text.bin, 0) << "/L keeps the extension from choosing";
+}
+
+TEST(Errorlevel, MessageAndStatusFollowTheTally) {
+  const struct {
+    int errlev, diff;
+    const char* message;
+    int status;
+  } cases[] = {
+      {0, 0, "No differences encountered.", 0},  {0, 1, "1 difference encountered.", 1},
+      {0, 2, "2 differences encountered.", 2},   {0, 254, "254 differences encountered.", 254},
+      {0, 255, "Differences encountered.", 255}, {1, 7, "\nCan't open file!", 1},
+      {2, 0, "\nCan't read file!", 1},
+  };
+  for (const auto& c : cases) {
+    RunState rs;
+    rs.diff = c.diff;
+    StringSink sink;
+    int status;
+    {
+      Writer out(sink);
+      status = Errorlevel(rs, c.errlev, out);
+    }
+    EXPECT_EQ(sink.text, c.message);
+    EXPECT_EQ(status, c.status);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,407 @@
+// Whole runs in memory: arguments, files, the exact output and the exit status.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "memory_files.h"
+
+namespace {
+
+struct Outcome {
+  std::string output;
+  int status;
+};
+
+Outcome run(MemoryFileSystem& fs, std::vector<const char*> args) {
+  args.insert(args.begin(), "duet");
+  StringSink sink;
+  Outcome r;
+  {
+    Writer out(sink);
+    r.status = duetMain(static_cast<int>(args.size()), args.data(), fs, out);
+  }
+  r.output = sink.text;
+  return r;
+}
+
+std::string lines(int n, const char* prefix) {
+  std::string out;
+  for (int i = 1; i <= n; ++i) out += prefix + std::to_string(i) + "\n";
+  return out;
+}
+
+std::string block(const std::string& one, const std::string& two, const std::string& a,
+                  const std::string& b) {
+  std::string stars = one.size() < 32 ? std::string(32 - one.size(), '*') : "";
+  return "***** " + one + " " + stars + "\n" + a + "***** " + two + "\n" + b +
+         "***************************************\n";
+}
+
+const std::string kClosing = "***************************************\n";
+
+struct Case {
+  const char* name;
+  std::vector<const char*> args;
+  std::string one, two;  // contents of the files named 1.txt / 2.txt (or their .bin twins)
+  std::string output;
+  int status;
+};
+
+std::string textHeader(const char* rest = "\n") {
+  return std::string("Text comparison of 1.TXT and 2.TXT") + rest;
+}
+const std::string kBinHeader = "Binary comparison of 1.BIN and 2.BIN\n";
+const std::string kStars27 = std::string(27, '*');
+
+std::vector<Case> textCases() {
+  return {
+      {"equal files",
+       {"1.txt", "2.txt"},
+       "a\nb\n",
+       "a\nb\n",
+       textHeader() + "No differences encountered.",
+       0},
+      {"empty files", {"1.txt", "2.txt"}, "", "", textHeader() + "No differences encountered.", 0},
+      {"both begin with Ctrl-Z",
+       {"1.txt", "2.txt"},
+       "\x1a"
+       "a\n",
+       "\x1a"
+       "b\n",
+       textHeader() + "No differences encountered.",
+       0},
+      {"numbered block",
+       {"/N", "1.txt", "2.txt"},
+       "alpha\nbeta\ngamma\n",
+       "alpha\nbeta\nGamma\n",
+       textHeader() + "***** 1.TXT " + kStars27 + "\n3: gamma\n***** 2.TXT\n3: Gamma\n" + kClosing +
+           "1 difference encountered.",
+       1},
+      {"unnumbered block",
+       {"1.txt", "2.txt"},
+       "x\ny\n",
+       "x\nY\n",
+       textHeader() + block("1.TXT", "2.TXT", "y\n", "Y\n") + "1 difference encountered.",
+       1},
+      {"case ignored",
+       {"/c", "1.txt", "2.txt"},
+       "abc\nx[\n",
+       "ABC\nX[\n",
+       textHeader("     Without case sensitivity.\n") + "No differences encountered.",
+       0},
+      {"case ignored only for a to z",
+       {"/C", "1.txt", "2.txt"},
+       "[\n\x82\n",
+       "{\n\x90\n",
+       textHeader("     Without case sensitivity.\n") + block("1.TXT", "2.TXT", "[\n", "{\n") +
+           block("1.TXT", "2.TXT", "\x82\n", "\x90\n") + "2 differences encountered.",
+       2},
+      {"CR LF against LF",
+       {"1.txt", "2.txt"},
+       "a\r\nb\r\n",
+       "a\nb\n",
+       textHeader() + "1.TXT longer than 2.TXT.\nNo differences encountered.",
+       0},
+      {"lone CR",
+       {"1.txt", "2.txt"},
+       "a\rb\n",
+       "ab\n",
+       textHeader() + "1.TXT longer than 2.TXT.\nNo differences encountered.",
+       0},
+      {"Ctrl-Z hides the rest but it counts in the length",
+       {"1.txt", "2.txt"},
+       "abc\x1a"
+       "def\n",
+       "abc",
+       textHeader() + "1.TXT longer than 2.TXT.\nNo differences encountered.",
+       0},
+      {"last line without LF",
+       {"/n", "1.txt", "2.txt"},
+       "a\nb",
+       "a\nb\n",
+       textHeader() + "***** 1.TXT " + kStars27 + "\n2: b***** 2.TXT\n2: b\n" + kClosing +
+           "2.TXT longer than 1.TXT.\n1 difference encountered.",
+       1},
+      {"last line without LF in the second",
+       {"1.txt", "2.txt"},
+       "a\n",
+       "a",
+       textHeader() + "***** 1.TXT " + kStars27 + "\na\n***** 2.TXT\na" + kClosing +
+           "1.TXT longer than 2.TXT.\n1 difference encountered.",
+       1},
+      {"second has more lines",
+       {"1.txt", "2.txt"},
+       "a\n",
+       "a\nb\nc\n",
+       textHeader() + "2.TXT longer than 1.TXT.\nNo differences encountered.",
+       0},
+      {"first has more lines",
+       {"1.txt", "2.txt"},
+       "a\nb\n",
+       "a\n",
+       textHeader() + "1.TXT longer than 2.TXT.\nNo differences encountered.",
+       0},
+      {"text after a zero byte plays no part",
+       {"1.txt", "2.txt"},
+       std::string("a\0x\n", 4),
+       std::string("a\0y\n", 4),
+       textHeader() + "No differences encountered.",
+       0},
+      {"piece written up to its zero byte",
+       {"1.txt", "2.txt"},
+       std::string("a\0x\n", 4),
+       "b\n",
+       textHeader() + "***** 1.TXT " + kStars27 + "\na***** 2.TXT\nb\n" + kClosing +
+           "1.TXT longer than 2.TXT.\n1 difference encountered.",
+       1},
+      {"line of 1023: two pairs",
+       {"/N", "1.txt", "2.txt"},
+       std::string(1023, 'x') + "\nz\n",
+       std::string(1023, 'x') + "\nZ\n",
+       textHeader() + "***** 1.TXT " + kStars27 + "\n3: z\n***** 2.TXT\n3: Z\n" + kClosing +
+           "1 difference encountered.",
+       1},
+      {"long line differs piece by piece",
+       {"/N", "1.txt", "2.txt"},
+       std::string(1023, 'a') + std::string(1023, 'b') + "c\nd\n",
+       std::string(1023, 'A') + std::string(1023, 'b') + "C\nD\n",
+       textHeader() + "***** 1.TXT " + kStars27 + "\n1: " + std::string(1023, 'a') +
+           "***** 2.TXT\n1: " + std::string(1023, 'A') + kClosing + "***** 1.TXT " + kStars27 +
+           "\n3: c\n***** 2.TXT\n3: C\n" + kClosing + "***** 1.TXT " + kStars27 +
+           "\n4: d\n***** 2.TXT\n4: D\n" + kClosing + "3 differences encountered.",
+       3},
+      {"254 differences",
+       {"1.txt", "2.txt"},
+       lines(254, "a"),
+       lines(254, "b"),
+       textHeader() +
+           [] {
+             std::string s;
+             for (int i = 1; i <= 254; ++i)
+               s += block("1.TXT", "2.TXT", "a" + std::to_string(i) + "\n",
+                          "b" + std::to_string(i) + "\n");
+             return s;
+           }() +
+           "254 differences encountered.",
+       254},
+  };
+}
+
+TEST(TextComparison, GoldenRuns) {
+  for (const Case& c : textCases()) {
+    MemoryFileSystem fs;
+    fs.add("1.txt", c.one);
+    fs.add("2.txt", c.two);
+    Outcome r = run(fs, c.args);
+    EXPECT_EQ(r.output, c.output) << c.name;
+    EXPECT_EQ(r.status, c.status) << c.name;
+  }
+}
+
+TEST(TextComparison, ThreeHundredDifferencesAreAllShownAndCountedTo255) {
+  MemoryFileSystem fs;
+  fs.add("1.txt", lines(300, "a"));
+  fs.add("2.txt", lines(300, "b"));
+  Outcome r = run(fs, {"/n", "1.txt", "2.txt"});
+  EXPECT_EQ(r.status, 255);
+  EXPECT_NE(r.output.find("300: b300\n" + kClosing + "Differences encountered."),
+            std::string::npos);
+  size_t blocks = 0;
+  for (size_t at = r.output.find(kClosing); at != std::string::npos;
+       at = r.output.find(kClosing, at + 1))
+    ++blocks;
+  EXPECT_EQ(blocks, 300u);
+}
+
+TEST(TextComparison, FillerStarsPadTheFirstNameTo32) {
+  const std::pair<size_t, size_t> cases[] = {{31, 1}, {32, 0}, {40, 0}, {5, 27}};
+  for (auto [length, stars] : cases) {
+    std::string name(length, 'n');
+    MemoryFileSystem fs;
+    fs.add(name, "a\n");
+    fs.add("b", "b\n");
+    Outcome r = run(fs, {name.c_str(), "b"});
+    std::string upper(length, 'N');
+    EXPECT_EQ(r.output, "Text comparison of " + upper + " and B\n***** " + upper + " " +
+                            std::string(stars, '*') + "\na\n***** B\nb\n" + kClosing +
+                            "1 difference encountered.");
+  }
+}
+
+TEST(TextComparison, PipeLengthIsCountedByReadingItToTheEnd) {
+  MemoryFileSystem fs;
+  fs.add("1.txt", "a\n");
+  fs.files["pipe"] = {"a\r\nb\r\n" + std::string(100000, 'z'), 7, -1, false};
+  EXPECT_EQ(run(fs, {"1.txt", "pipe"}).output,
+            "Text comparison of 1.TXT and PIPE\nPIPE longer than 1.TXT.\n"
+            "No differences encountered.");
+  fs.files["pipe"] = {"a\r\n", 1, -1, false};
+  EXPECT_EQ(run(fs, {"pipe", "1.txt"}).output,
+            "Text comparison of PIPE and 1.TXT\nPIPE longer than 1.TXT.\n"
+            "No differences encountered.");
+  fs.files["pipe"] = {"a\n", 1, -1, false};
+  EXPECT_EQ(run(fs, {"pipe", "1.txt"}).output,
+            "Text comparison of PIPE and 1.TXT\nNo differences encountered.");
+}
+
+std::vector<Case> binaryCases() {
+  const std::string k64(65536, 'q');
+  return {
+      {"equal", {"1.bin", "2.bin"}, "abc", "abc", kBinHeader + "No differences encountered.", 0},
+      {"empty", {"1.bin", "2.bin"}, "", "", kBinHeader + "No differences encountered.", 0},
+      {"second longer, equal common part",
+       {"1.bin", "2.bin"},
+       std::string(100, 'x'),
+       std::string(200, 'x'),
+       kBinHeader + "2.BIN longer than 1.BIN.\nNo differences encountered.",
+       0},
+      {"first longer",
+       {"1.bin", "2.bin"},
+       "abcd",
+       "abc",
+       kBinHeader + "1.BIN longer than 2.BIN.\nNo differences encountered.",
+       0},
+      {"empty first",
+       {"1.bin", "2.bin"},
+       "",
+       "z",
+       kBinHeader + "2.BIN longer than 1.BIN.\nNo differences encountered.",
+       0},
+      {"00 against FF",
+       {"1.bin", "2.bin"},
+       std::string(1, '\0'),
+       "\xff",
+       kBinHeader + "00000000: 00 FF\n1 difference encountered.",
+       1},
+      {"byte values",
+       {"1.bin", "2.bin"},
+       "\x0a\x80\x7f\x10",
+       "\xff\x01\x80\x10",
+       kBinHeader + "00000000: 0A FF\n00000001: 80 01\n00000002: 7F 80\n3 differences encountered.",
+       3},
+      {"offset 1024",
+       {"1.bin", "2.bin"},
+       std::string(1024, 'a') + "b",
+       std::string(1024, 'a') + "c",
+       kBinHeader + "00000400: 62 63\n1 difference encountered.",
+       1},
+      {"text switches draw warnings",
+       {"/C", "/N", "/N", "1.bin", "2.bin"},
+       "ab",
+       "aB",
+       "Case sensitivity can only be turned off for ASCII comparisons.\n"
+       "Line numbers are only displayed for ASCII comparisons.\n" +
+           kBinHeader + "00000001: 62 42\n1 difference encountered.",
+       1},
+      {"/B on text names",
+       {"/B", "1.txt", "2.txt"},
+       "ab",
+       "aB",
+       "Binary comparison of 1.TXT and 2.TXT\n00000001: 62 42\n1 difference encountered.",
+       1},
+      {"/L keeps binary names in text",
+       {"/L", "1.bin", "2.bin"},
+       "ab",
+       "aB",
+       "Text comparison of 1.BIN and 2.BIN\n" + block("1.BIN", "2.BIN", "ab", "aB") +
+           "1 difference encountered.",
+       1},
+      {"lengths a multiple of the block",
+       {"1.bin", "2.bin"},
+       k64 + k64,
+       k64 + k64,
+       kBinHeader + "No differences encountered.",
+       0},
+      {"first ends on a block boundary",
+       {"1.bin", "2.bin"},
+       k64,
+       k64 + "r" + k64,
+       kBinHeader + "2.BIN longer than 1.BIN.\nNo differences encountered.",
+       0},
+      {"differences around block boundaries",
+       {"1.bin", "2.bin"},
+       k64 + "ab" + k64.substr(2) + "c",
+       "p" + k64.substr(1) + "aB" + k64.substr(2) + "C",
+       kBinHeader + "00000000: 71 70\n00010001: 62 42\n00020000: 63 43\n"
+                    "3 differences encountered.",
+       3},
+  };
+}
+
+TEST(BinaryComparison, GoldenRuns) {
+  for (size_t maxRead : {SIZE_MAX, size_t{1000}, size_t{3}}) {
+    for (const Case& c : binaryCases()) {
+      MemoryFileSystem fs;
+      for (const char* name : {"1.bin", "1.txt"}) fs.files[name] = {c.one, maxRead};
+      for (const char* name : {"2.bin", "2.txt"}) fs.files[name] = {c.two, maxRead};
+      Outcome r = run(fs, c.args);
+      EXPECT_EQ(r.output, c.output) << c.name << " reading " << maxRead;
+      EXPECT_EQ(r.status, c.status) << c.name;
+    }
+  }
+}
+
+TEST(BinaryComparison, EveryDifferingByteHasItsLineAndTheTallyStopsAt255) {
+  MemoryFileSystem fs;
+  fs.add("1.bin", std::string(70000, 'a'));
+  fs.add("2.bin", std::string(70000, 'b'));
+  Outcome r = run(fs, {"1.bin", "2.bin"});
+  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.output.size(), kBinHeader.size() + 70000 * 16 + strlen("Differences encountered."));
+  EXPECT_NE(r.output.find("\n0001116F: 61 62\nDifferences encountered."), std::string::npos);
+}
+
+TEST(Failures, OpenAndReadFailuresAreReported) {
+  const struct {
+    const char* name;
+    std::vector<const char*> args;
+    std::string output;
+  } cases[] = {
+      {"first is a folder",
+       {"dir", "1.txt"},
+       "Text comparison of DIR and 1.TXT\nCan't open DIR for reading.\n\nCan't open file!"},
+      {"second is a folder",
+       {"1.txt", "dir"},
+       "Text comparison of 1.TXT and DIR\nCan't open DIR for reading.\n\nCan't open file!"},
+      {"binary, second is a folder",
+       {"/b", "1.txt", "dir"},
+       "Binary comparison of 1.TXT and DIR\nCan't open DIR for reading.\n\nCan't open file!"},
+      {"text, first fails after a difference",
+       {"bad", "1.txt"},
+       "Text comparison of BAD and 1.TXT\n" + block("BAD", "1.TXT", "x\n", "a\n") +
+           "Can't read BAD.\n\nCan't read file!"},
+      {"text, second fails after a difference",
+       {"/n", "1.txt", "bad"},
+       "Text comparison of 1.TXT and BAD\n***** 1.TXT " + kStars27 + "\n1: a\n***** BAD\n1: x\n" +
+           kClosing + "Can't read BAD.\n\nCan't read file!"},
+      {"binary, first fails to read",
+       {"/b", "bad", "1.txt"},
+       "Binary comparison of BAD and 1.TXT\nCan't read BAD.\n\nCan't read file!"},
+      {"binary, second fails to read",
+       {"/b", "1.txt", "bad"},
+       "Binary comparison of 1.TXT and BAD\nCan't read BAD.\n\nCan't read file!"},
+  };
+  for (const auto& c : cases) {
+    MemoryFileSystem fs;
+    fs.directories.insert("dir");
+    fs.add("1.txt", "a\nb\n");
+    fs.files["bad"] = {"x\ny\n", 1, 3};
+    Outcome r = run(fs, c.args);
+    EXPECT_EQ(r.output, c.output) << c.name;
+    EXPECT_EQ(r.status, 1) << c.name;
+  }
+}
+
+TEST(Runs, TwoRunsInOneProcessDoNotShareState) {
+  MemoryFileSystem fs;
+  fs.add("1.txt", "a\n");
+  fs.add("2.txt", "b\n");
+  Outcome first = run(fs, {"1.txt", "2.txt"});
+  Outcome second = run(fs, {"1.txt", "2.txt"});
+  EXPECT_EQ(first.output, second.output);
+  EXPECT_EQ(second.status, 1);
+}
+
+}  // namespace

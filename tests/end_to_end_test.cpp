@@ -1,0 +1,205 @@
+// The built program run by bash in a temporary folder of fixture files: each case is a command
+// line, the exact bytes it must write on standard output, and its exit status. Nothing may
+// reach standard error.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+const std::string kUsage =
+    "DUET [/B] [/L] [/C] [/N] [filename] [filename]\n"
+    " /B Perform a binary comparison. \n"
+    " /L Compare files as ASCII text.\n"
+    " /C Disregard case in ASCII comparison.\n"
+    " /N Display line numbers in ASCII comparison.\n"
+    "\n"
+    "DUET compares two files and displays the differences between them.\n"
+    "Version 1.0         Free software under the MIT License.";
+const std::string kClosing = "***************************************\n";
+
+std::string lines(int n, const char* prefix) {
+  std::string out;
+  for (int i = 1; i <= n; ++i) out += prefix + std::to_string(i) + "\n";
+  return out;
+}
+
+const struct Fixture {
+  const char* name;
+  std::string bytes;
+} kFixtures[] = {
+    {"old.txt", "alpha\nbeta\ngamma\n"},
+    {"new.txt", "alpha\nbeta\nGamma\n"},
+    {"crlf.txt", "alpha\r\nbeta\r\ngamma\r\n"},
+    {"Mixed.Txt", "alpha\nBETA\ngamma\n"},
+    {"-n.txt", "alpha\n"},
+    {"a.exe", std::string("MZ\x90\x00", 4)},
+    {"b.exe", std::string("MZ\x91\x00", 4)},
+    {"ones.bin", std::string(100000, '\1')},
+    {"a300.txt", lines(300, "a")},
+    {"b300.txt", lines(300, "b")},
+    {"zeros.bin", std::string(100000, '\0')},
+    {"zeros1.bin", std::string(99999, '\0') + '\1'},
+};
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char tmpl[] = "/tmp/duet-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    for (const Fixture& f : kFixtures) {
+      std::ofstream(dir_ + "/" + f.name, std::ios::binary) << f.bytes;
+    }
+    ASSERT_EQ(mkdir((dir_ + "/sub").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("nowhere.txt", (dir_ + "/broken").c_str()), 0);
+  }
+  static void TearDownTestSuite() {
+    std::string rm = "rm -rf '" + dir_ + "'";
+    ASSERT_EQ(system(rm.c_str()), 0);
+  }
+
+  struct Result {
+    std::string out, err;
+    int status;
+  };
+
+  // Runs one bash command in the fixture folder, with $DUET naming the program.
+  static Result sh(const std::string& command) {
+    setenv("DUET", DUET_BINARY, 1);
+    setenv("DUET_CASE", command.c_str(), 1);
+    std::string line = "cd '" + dir_ + "' && bash -c \"$DUET_CASE\" 2>.stderr";
+    Result r;
+    FILE* p = popen(line.c_str(), "r");
+    char buf[65536];
+    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) r.out.append(buf, n);
+    int raw = pclose(p);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream err(dir_ + "/.stderr", std::ios::binary);
+    r.err.assign(std::istreambuf_iterator<char>(err), {});
+    return r;
+  }
+
+  static std::string dir_;
+};
+std::string EndToEnd::dir_;
+
+const std::string kOldNewBlock =
+    "***** OLD.TXT *************************\n3: gamma\n"
+    "***** NEW.TXT\n3: Gamma\n" +
+    kClosing;
+
+const struct Case {
+  const char* command;
+  std::string output;
+  int status;
+} kCases[] = {
+    {"$DUET /N old.txt new.txt",
+     "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.", 1},
+    {"$DUET old.txt old.txt", "Text comparison of OLD.TXT and OLD.TXT\nNo differences encountered.",
+     0},
+    // Shown upper-cased, opened as typed.
+    {"$DUET /c Mixed.Txt old.txt",
+     "Text comparison of MIXED.TXT and OLD.TXT     Without case sensitivity.\n"
+     "No differences encountered.",
+     0},
+    {"$DUET -n.txt old.txt",
+     "Text comparison of -N.TXT and OLD.TXT\nOLD.TXT longer than -N.TXT.\n"
+     "No differences encountered.",
+     0},
+    {"$DUET /N /proc/self/cwd/old.txt new.txt",
+     "Text comparison of /PROC/SELF/CWD/OLD.TXT and NEW.TXT\n"
+     "***** /PROC/SELF/CWD/OLD.TXT **********\n3: gamma\n***** NEW.TXT\n3: Gamma\n" +
+         kClosing + "1 difference encountered.",
+     1},
+    {"$DUET missing.txt old.txt broken new.txt /n",
+     "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.", 1},
+    {"$DUET crlf.txt old.txt",
+     "Text comparison of CRLF.TXT and OLD.TXT\nCRLF.TXT longer than OLD.TXT.\n"
+     "No differences encountered.",
+     0},
+    // Mode by the first name's extension.
+    {"$DUET a.exe b.exe",
+     "Binary comparison of A.EXE and B.EXE\n00000002: 90 91\n1 difference encountered.", 1},
+    {"$DUET a.exe old.txt",
+     "Binary comparison of A.EXE and OLD.TXT\n00000000: 4D 61\n00000001: 5A 6C\n"
+     "00000002: 90 70\n00000003: 00 68\nOLD.TXT longer than A.EXE.\n4 differences encountered.",
+     4},
+    {"$DUET /L a.exe b.exe",
+     "Text comparison of A.EXE and B.EXE\n***** A.EXE ***************************\n"
+     "MZ\x90***** B.EXE\nMZ\x91" +
+         kClosing + "1 difference encountered.",
+     1},
+    {"$DUET a300.txt b300.txt >/dev/null", "", 255},
+    {"$DUET /b zeros.bin zeros1.bin",
+     "Binary comparison of ZEROS.BIN and ZEROS1.BIN\n0001869F: 00 01\n1 difference encountered.",
+     1},
+    // Misuse.
+    {"$DUET old.txt", kUsage, 1},
+    {"$DUET old.txt missing.txt", kUsage, 1},
+    {"$DUET broken old.txt", kUsage, 1},
+    {"$DUET old.txt new.txt /x", "Invalid switch, \"/x\"\n" + kUsage, 1},
+    {"$DUET old.txt /X new.txt '?'", kUsage, 1},
+    // Files that cannot be opened or read.
+    {"$DUET sub old.txt",
+     "Text comparison of SUB and OLD.TXT\nCan't open SUB for reading.\n\nCan't open file!", 1},
+    {"$DUET /b old.txt sub",
+     "Binary comparison of OLD.TXT and SUB\nCan't open SUB for reading.\n\nCan't open file!", 1},
+    {"$DUET /proc/self/mem old.txt",
+     "Text comparison of /PROC/SELF/MEM and OLD.TXT\nCan't read /PROC/SELF/MEM.\n"
+     "\nCan't read file!",
+     1},
+    {"$DUET old.txt /proc/self/mem",
+     "Text comparison of OLD.TXT and /PROC/SELF/MEM\nCan't read /PROC/SELF/MEM.\n"
+     "\nCan't read file!",
+     1},
+    {"$DUET /b /proc/self/mem old.txt",
+     "Binary comparison of /PROC/SELF/MEM and OLD.TXT\nCan't read /PROC/SELF/MEM.\n"
+     "\nCan't read file!",
+     1},
+    {"$DUET /B old.txt /proc/self/mem",
+     "Binary comparison of OLD.TXT and /PROC/SELF/MEM\nCan't read /PROC/SELF/MEM.\n"
+     "\nCan't read file!",
+     1},
+    // Pipes: their length is what they hold.
+    {"printf 'alpha\\r\\nbeta\\r\\ngamma\\r\\n' | $DUET /dev/stdin old.txt",
+     "Text comparison of /DEV/STDIN and OLD.TXT\n/DEV/STDIN longer than OLD.TXT.\n"
+     "No differences encountered.",
+     0},
+    {"$DUET old.txt <(printf 'alpha\\nbeta\\ngamma\\nmore\\n')",
+     "Text comparison of OLD.TXT and /DEV/FD/63\n/DEV/FD/63 longer than OLD.TXT.\n"
+     "No differences encountered.",
+     0},
+    {"$DUET <(printf 'alpha\\n') <(printf 'alpha\\n')",
+     "Text comparison of /DEV/FD/63 and /DEV/FD/62\nNo differences encountered.", 0},
+    {"cat zeros1.bin | $DUET /b zeros.bin /dev/stdin",
+     "Binary comparison of ZEROS.BIN and /DEV/STDIN\n0001869F: 00 01\n1 difference encountered.",
+     1},
+    {"cat zeros.bin zeros.bin | $DUET /b zeros1.bin /dev/stdin",
+     "Binary comparison of ZEROS1.BIN and /DEV/STDIN\n0001869F: 01 00\n"
+     "/DEV/STDIN longer than ZEROS1.BIN.\n1 difference encountered.",
+     1},
+};
+
+TEST_F(EndToEnd, GoldenTable) {
+  for (const Case& c : kCases) {
+    Result r = sh(c.command);
+    EXPECT_EQ(r.out, c.output) << c.command;
+    EXPECT_EQ(r.status, c.status) << c.command;
+    EXPECT_EQ(r.err, "") << c.command;
+  }
+}
+
+TEST_F(EndToEnd, ClosedPipeEndsTheProgramLikeAnyFilter) {
+  Result r = sh("$DUET /b zeros.bin ones.bin | head -c 21; echo \" ${PIPESTATUS[0]}\"");
+  EXPECT_EQ(r.out, "Binary comparison of  141\n");
+  EXPECT_EQ(r.err, "");
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#include "line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "memory_files.h"
+
+namespace {
+
+using Pieces = std::vector<std::string>;
+
+// Every piece the reader delivers, whole (zero bytes included).
+Pieces readAll(const std::string& bytes, size_t maxRead) {
+  MemorySource source(bytes, maxRead);
+  LineReader reader(source);
+  Pieces pieces;
+  Piece piece;
+  while (reader.next(piece)) pieces.emplace_back(piece.data, piece.size);
+  EXPECT_FALSE(reader.next(piece)) << "a reader that has ended stays ended";
+  EXPECT_FALSE(reader.failed());
+  return pieces;
+}
+
+std::string xs(size_t n) {
+  return std::string(n, 'x');
+}
+
+struct ReaderCase {
+  const char* name;
+  std::string bytes;
+  Pieces pieces;
+};
+
+const ReaderCase kReaderCases[] = {
+    {"empty file", "", {}},
+    {"lines keep their LF", "abc\ndef\n", {"abc\n", "def\n"}},
+    {"last line without LF", "abc\nde", {"abc\n", "de"}},
+    {"empty lines", "\n\n", {"\n", "\n"}},
+    {"CR before LF is dropped", "a\r\nb\r\n", {"a\n", "b\n"}},
+    {"lone CR is dropped and ends nothing", "a\rb\n", {"ab\n"}},
+    {"CRs in a row", "\r\r\ra\r\r\n", {"a\n"}},
+    {"only CRs", "\r\r\r", {}},
+    {"CR as the last byte", "ab\r", {"ab"}},
+    {"Ctrl-Z ends the text",
+     std::string("abc\x1a"
+                 "def\n"),
+     {"abc"}},
+    {"Ctrl-Z first",
+     std::string("\x1a"
+                 "abc\n"),
+     {}},
+    {"Ctrl-Z after an LF", std::string("a\nb\x1a\nc\n"), {"a\n", "b"}},
+    {"zero byte is stored", std::string("a\0b\nc\n", 6), {std::string("a\0b\n", 4), "c\n"}},
+    {"0xFF is an ordinary byte", "\xff\xff\n\xff", {"\xff\xff\n", "\xff"}},
+    {"line of 1022 and LF: one piece", xs(1022) + "\n", {xs(1022) + "\n"}},
+    {"line of 1023 and LF: LF alone follows", xs(1023) + "\n", {xs(1023), "\n"}},
+    {"line of 1024 and LF", xs(1024) + "\nz", {xs(1023), "x\n", "z"}},
+    {"long line without LF", xs(2047), {xs(1023), xs(1023), "x"}},
+    {"CRs do not count towards 1023",
+     std::string(2046, '\r') + xs(1023) + "\r\n",
+     {xs(1023), "\n"}},
+};
+
+class LineReaderTest : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(LineReaderTest, DeliversPiecesByTheTextRules) {
+  for (const ReaderCase& c : kReaderCases) {
+    EXPECT_EQ(readAll(c.bytes, GetParam()), c.pieces) << c.name;
+  }
+}
+
+// Reads of one byte, a few bytes and whole buffers cut the pieces at every possible place.
+INSTANTIATE_TEST_SUITE_P(FillSizes, LineReaderTest,
+                         ::testing::Values(1, 2, 3, 7, 1000, 1024, SIZE_MAX));
+
+TEST(LineReader, LongFileCrossesManyRefills) {
+  std::string line = "0123456789abcdef\r\n";
+  std::string bytes;
+  for (int i = 0; i < 20000; ++i) bytes += line;
+  Pieces pieces = readAll(bytes, SIZE_MAX);
+  ASSERT_EQ(pieces.size(), 20000u);
+  for (const std::string& p : pieces) ASSERT_EQ(p, "0123456789abcdef\n");
+}
+
+TEST(LineReader, TextSizeStopsAtTheFirstZeroByte) {
+  MemorySource source(std::string("ab\0c\0d\n", 7));
+  LineReader reader(source);
+  Piece piece;
+  ASSERT_TRUE(reader.next(piece));
+  EXPECT_EQ(piece.size, 7u);
+  EXPECT_EQ(piece.textSize, 2u);
+}
+
+TEST(LineReader, FailedReadLosesThePieceInProgressAndEndsTheText) {
+  for (size_t maxRead : {size_t{1}, size_t{3}, SIZE_MAX}) {
+    MemorySource source("abc\ndef\nghi\n", maxRead, 6);
+    LineReader reader(source);
+    Piece piece;
+    ASSERT_TRUE(reader.next(piece));
+    EXPECT_EQ(std::string(piece.data, piece.size), "abc\n");
+    EXPECT_FALSE(reader.next(piece)) << "de was read, then the read failed";
+    EXPECT_TRUE(reader.failed());
+    EXPECT_FALSE(reader.next(piece));
+  }
+}
+
+TEST(LineReader, LengthIsTheFileSizeWhateverWasRead) {
+  MemorySource source(
+      std::string("ab\r\n\x1a"
+                  "after",
+                  10));
+  LineReader reader(source);
+  uint64_t length = 0;
+  ASSERT_TRUE(reader.length(length));
+  EXPECT_EQ(length, 10u);
+}
+
+TEST(LineReader, LengthOfAPipeCountsWhatIsReadAndTheRest) {
+  std::string bytes = "ab\ncd\x1a" + std::string(200000, 'r');
+  MemorySource source(bytes, 4096, -1, false);
+  LineReader reader(source);
+  Piece piece;
+  ASSERT_TRUE(reader.next(piece));
+  ASSERT_TRUE(reader.next(piece));
+  ASSERT_FALSE(reader.next(piece)) << "Ctrl-Z";
+  uint64_t length = 0;
+  ASSERT_TRUE(reader.length(length));
+  EXPECT_EQ(length, bytes.size());
+}
+
+TEST(LineReader, LengthOfAPipeFailsWithItsRead) {
+  MemorySource source("ab\ncd\n", SIZE_MAX, 3, false);
+  LineReader reader(source);
+  uint64_t length = 0;
+  EXPECT_FALSE(reader.length(length));
+  EXPECT_TRUE(reader.failed());
+}
+
+}  // namespace
