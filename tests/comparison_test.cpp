@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "binary_compare.h"
 #include "command_line.h"
 #include "memory_files.h"
 
@@ -402,6 +403,21 @@ TEST(Runs, TwoRunsInOneProcessDoNotShareState) {
   Outcome second = run(fs, {"1.txt", "2.txt"});
   EXPECT_EQ(first.output, second.output);
   EXPECT_EQ(second.status, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BinaryComparison, OffsetsPast4GiBTakeTheDigitsTheyNeed) {
+  StringSink sink;
+  {
+    Writer out(sink);
+    writeDifferenceLine(0xFFFFFFFF, 0x00, 0xFF, out);
+    writeDifferenceLine(0x100000010, 0x00, 0x01, out);
+    writeDifferenceLine(0xFEDCBA9876543210, 0xAB, 0x0C, out);
+  }
+  EXPECT_EQ(sink.text, "FFFFFFFF: 00 FF\n100000010: 00 01\nFEDCBA9876543210: AB 0C\n");
 }
 
 }  // namespace
