@@ -4,27 +4,13 @@
 #include <cstring>
 
 #include "block_reader.h"
+#include "byte_scan.h"
 #include "comparison.h"
 
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr int kMinOffsetDigits = 8;
-
-// The first position from i on where a and b differ, or n. Long equal stretches go to memcmp.
-size_t firstDifference(const unsigned char* a, const unsigned char* b, size_t i, size_t n) {
-  constexpr size_t kStretch = 256;
-  while (n - i >= kStretch && memcmp(a + i, b + i, kStretch) == 0) i += kStretch;
-  while (n - i >= sizeof(uint64_t)) {
-    uint64_t x, y;
-    memcpy(&x, a + i, sizeof x);
-    memcpy(&y, b + i, sizeof y);
-    if (x != y) break;
-    i += sizeof x;
-  }
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
-}
 
 void reportDifferences(const unsigned char* a, const unsigned char* b, size_t n,
                        uint64_t runningCnt, RunState& rs, Writer& out) {

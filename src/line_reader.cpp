@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "byte_scan.h"
+
 namespace {
 
 constexpr char kLf = '\n';
 constexpr char kCr = '\r';
 constexpr char kCtrlZ = '\x1a';
-
-// The first LF, CR, Ctrl-Z or zero byte in [p, limit), or limit.
-const char* findSpecial(const char* p, const char* limit) {
-  for (; p < limit; ++p) {
-    char c = *p;
-    if (c == kLf || c == kCr || c == kCtrlZ || c == '\0') break;
-  }
-  return p;
-}
 
 }  // namespace
 
@@ -92,4 +85,15 @@ bool LineReader::length(uint64_t& bytes) {
   pos_ = end_ = nullptr;
   bytes = total;
   return true;
+}
+
+uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase) {
+  if (one.ended_ || two.ended_) return 0;
+  size_t avail = static_cast<size_t>(std::min(one.end_ - one.pos_, two.end_ - two.pos_));
+  uint64_t pieces = 0;
+  size_t skipped =
+      skipSameLines(one.pos_, two.pos_, avail, ignoreCase, LineReader::kMaxPiece, pieces);
+  one.pos_ += skipped;
+  two.pos_ += skipped;
+  return pieces;
 }

@@ -32,6 +32,8 @@ class LineReader {
   // rest is read and counted. False when a read fails on the way.
   bool length(uint64_t& bytes);
 
+  friend uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase);
+
  private:
   bool refill();
 
@@ -44,3 +46,8 @@ class LineReader {
   char buffer_[kBufferSize];
   char piece_[kMaxPiece];  // a piece that had to be copied: CR squeezed out, or split by a refill
 };
+
+// Moves both readers past the pieces that are the same in both, byte for byte (or with a-z
+// folded onto A-Z when ignoreCase is set), as far as both buffers reach; returns how many pairs
+// it skipped. A skipped pair is one that next() would have delivered and found equal.
+uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase);

@@ -78,7 +78,9 @@ int cmpTxt(RunState& rs, FileSystem& fs, Writer& out) {
     uint64_t flenOne = 0, flenTwo = 0;
     // The loop ends as soon as either file has no more pieces; a piece already read from the
     // first file is then dropped unseen.
-    while (one.next(pieceOne) && two.next(pieceTwo)) {
+    for (;;) {
+      ulCnt += skipSamePieces(one, two, rs.cis != 0);
+      if (!one.next(pieceOne) || !two.next(pieceTwo)) break;
       ++ulCnt;
       if (samePiece(pieceOne, pieceTwo, rs.cis != 0)) continue;
       countDifference(rs);
