@@ -10,33 +10,75 @@
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-constexpr int kMinOffsetDigits = 8;
 
+// The two upper-case hexadecimal digits of every byte value.
+struct HexPairs {
+  char digits[256][2];
+  constexpr HexPairs() : digits() {
+    for (int i = 0; i < 256; ++i) {
+      digits[i][0] = kHexDigits[i >> 4];
+      digits[i][1] = kHexDigits[i & 0xF];
+    }
+  }
+};
+constexpr HexPairs kHexPairs;
+
+char* putHexPair(char* p, unsigned char byte) {
+  p[0] = kHexPairs.digits[byte][0];
+  p[1] = kHexPairs.digits[byte][1];
+  return p + 2;
+}
+
+// Equal runs go to memcmp, as fast as the machine allows; a run that differs is walked in
+// stretches of 64 bytes, one mask of differing bytes each.
 void reportDifferences(const unsigned char* a, const unsigned char* b, size_t n,
                        uint64_t runningCnt, RunState& rs, Writer& out) {
-  for (size_t x = firstDifference(a, b, 0, n); x < n; x = firstDifference(a, b, x + 1, n)) {
+  constexpr size_t kRun = 4096, kStretch = 64;
+  auto report = [&](size_t x) {
     countDifference(rs);
     writeDifferenceLine(runningCnt + x, a[x], b[x], out);
+  };
+  for (size_t x = 0; x < n;) {
+    size_t end = std::min(n, x + kRun);
+    if (memcmp(a + x, b + x, end - x) == 0) {
+      x = end;
+      continue;
+    }
+    for (; end - x >= kStretch; x += kStretch) {
+      for (uint64_t m = differingBytes(a + x, b + x); m != 0; m &= m - 1)
+        report(x + static_cast<size_t>(__builtin_ctzll(m)));
+    }
+    for (; x < end; ++x) {
+      if (a[x] != b[x]) report(x);
+    }
   }
 }
 
 }  // namespace
 
 void writeDifferenceLine(uint64_t offset, unsigned char one, unsigned char two, Writer& out) {
-  int len = kMinOffsetDigits;
-  while (len < 16 && (offset >> (4 * len)) != 0) ++len;
   char* p = out.reserve(32);
-  for (int i = len - 1; i >= 0; --i, offset >>= 4) p[i] = kHexDigits[offset & 0xF];
-  char* q = p + len;
-  *q++ = ':';
-  *q++ = ' ';
-  *q++ = kHexDigits[one >> 4];
-  *q++ = kHexDigits[one & 0xF];
-  *q++ = ' ';
-  *q++ = kHexDigits[two >> 4];
-  *q++ = kHexDigits[two & 0xF];
-  *q++ = '\n';
-  out.commit(static_cast<size_t>(q - p));
+  char* q = p;
+  if (offset <= 0xFFFFFFFF) {  // eight digits: the common case, unrolled
+    q = putHexPair(q, static_cast<unsigned char>(offset >> 24));
+    q = putHexPair(q, static_cast<unsigned char>(offset >> 16));
+    q = putHexPair(q, static_cast<unsigned char>(offset >> 8));
+    q = putHexPair(q, static_cast<unsigned char>(offset));
+  } else {
+    int shift = 32;
+    while (shift < 64 && (offset >> shift) != 0) shift += 4;
+    while (shift > 0) {
+      shift -= 4;
+      *q++ = kHexDigits[(offset >> shift) & 0xF];
+    }
+  }
+  q[0] = ':';
+  q[1] = ' ';
+  putHexPair(q + 2, one);
+  q[4] = ' ';
+  putHexPair(q + 5, two);
+  q[7] = '\n';
+  out.commit(static_cast<size_t>(q + 8 - p));
 }
 
 int cmpBin(RunState& rs, FileSystem& fs, Writer& out) {

@@ -1,7 +1,5 @@
 #include "byte_scan.h"
 
-#include <cstring>
-
 #include "skip_loop.h"
 
 #if defined(__SSE2__)
@@ -118,17 +116,13 @@ const char* findSpecial(const char* p, const char* limit) {
   return p;
 }
 
-size_t firstDifference(const unsigned char* a, const unsigned char* b, size_t i, size_t n) {
-  // Long equal runs go to memcmp, which is as fast as the machine allows.
-  constexpr size_t kRun = 4096;
-  while (n - i >= kRun && memcmp(a + i, b + i, kRun) == 0) i += kRun;
-  while (n - i >= sizeof(uint64_t)) {
-    uint64_t x, y;
-    memcpy(&x, a + i, sizeof x);
-    memcpy(&y, b + i, sizeof y);
-    if (x != y) break;
-    i += sizeof x;
-  }
-  while (i < n && a[i] == b[i]) ++i;
-  return i;
+uint64_t differingBytes(const unsigned char* a, const unsigned char* b) {
+  uint64_t same = 0;
+#if defined(__SSE2__)
+  for (int k = 0; k < 4; ++k)
+    same |= bits16(_mm_cmpeq_epi8(load16(a + 16 * k), load16(b + 16 * k))) << (16 * k);
+#else
+  for (size_t i = 0; i < kStretchSize; ++i) same |= static_cast<uint64_t>(a[i] == b[i]) << i;
+#endif
+  return ~same;
 }

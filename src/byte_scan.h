@@ -15,5 +15,5 @@ size_t skipSameLines(const char* a, const char* b, size_t avail, bool foldCase, 
 // The first LF, CR, Ctrl-Z or zero byte in [p, limit), or limit.
 const char* findSpecial(const char* p, const char* limit);
 
-// The first position from i on where a and b differ, or n.
-size_t firstDifference(const unsigned char* a, const unsigned char* b, size_t i, size_t n);
+// Bit i is set where a[i] and b[i] differ, for 64 bytes.
+uint64_t differingBytes(const unsigned char* a, const unsigned char* b);
