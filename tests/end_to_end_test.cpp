@@ -30,6 +30,19 @@ std::string lines(int n, const char* prefix) {
   return out;
 }
 
+// A relative name of 300 characters: five nested folders and a file.
+std::string longName() {
+  std::string name;
+  for (int i = 0; i < 5; ++i) name += std::string(49, static_cast<char>('a' + i)) + "/";
+  return name + std::string(46, 'f') + ".txt";
+}
+
+std::string upper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  return s;
+}
+
 const struct Fixture {
   const char* name;
   std::string bytes;
@@ -46,6 +59,8 @@ const struct Fixture {
     {"b300.txt", lines(300, "b")},
     {"zeros.bin", std::string(100000, '\0')},
     {"zeros1.bin", std::string(99999, '\0') + '\1'},
+    {"my file.txt", "alpha\nbeta\ngamma\n"},
+    {"caf\xc3\xa9.txt", "alpha\nbeta\ngamma\n"},
 };
 
 class EndToEnd : public ::testing::Test {
@@ -58,6 +73,11 @@ class EndToEnd : public ::testing::Test {
       std::ofstream(dir_ + "/" + f.name, std::ios::binary) << f.bytes;
     }
     ASSERT_EQ(mkdir((dir_ + "/sub").c_str(), 0755), 0);
+    std::string nested = longName();
+    for (size_t slash = nested.find('/'); slash != std::string::npos;
+         slash = nested.find('/', slash + 1))
+      ASSERT_EQ(mkdir((dir_ + "/" + nested.substr(0, slash)).c_str(), 0755), 0);
+    std::ofstream(dir_ + "/" + nested, std::ios::binary) << "alpha\nbeta\ngamma\n";
     ASSERT_EQ(symlink("nowhere.txt", (dir_ + "/broken").c_str()), 0);
   }
   static void TearDownTestSuite() {
@@ -96,7 +116,7 @@ const std::string kOldNewBlock =
     kClosing;
 
 const struct Case {
-  const char* command;
+  std::string command;
   std::string output;
   int status;
 } kCases[] = {
@@ -124,6 +144,22 @@ const struct Case {
      "Text comparison of CRLF.TXT and OLD.TXT\nCRLF.TXT longer than OLD.TXT.\n"
      "No differences encountered.",
      0},
+    {"$DUET 'my file.txt' new.txt",
+     "Text comparison of MY FILE.TXT and NEW.TXT\n***** MY FILE.TXT *********************\n"
+     "gamma\n***** NEW.TXT\nGamma\n" +
+         kClosing + "1 difference encountered.",
+     1},
+    {"$DUET caf\xc3\xa9.txt old.txt",
+     "Text comparison of CAF\xc3\xa9.TXT and OLD.TXT\nNo differences encountered.", 0},
+    {"$DUET /n new.txt " + longName(),
+     "Text comparison of NEW.TXT and " + upper(longName()) + "\n" +
+         "***** NEW.TXT *************************\n3: Gamma\n***** " + upper(longName()) +
+         "\n3: gamma\n" + kClosing + "1 difference encountered.",
+     1},
+    {"$DUET " + longName() + " new.txt",
+     "Text comparison of " + upper(longName()) + " and NEW.TXT\n***** " + upper(longName()) +
+         " \ngamma\n***** NEW.TXT\nGamma\n" + kClosing + "1 difference encountered.",
+     1},
     // Mode by the first name's extension.
     {"$DUET a.exe b.exe",
      "Binary comparison of A.EXE and B.EXE\n00000002: 90 91\n1 difference encountered.", 1},
@@ -178,6 +214,10 @@ const struct Case {
      0},
     {"$DUET <(printf 'alpha\\n') <(printf 'alpha\\n')",
      "Text comparison of /DEV/FD/63 and /DEV/FD/62\nNo differences encountered.", 0},
+    {"$DUET /b <(printf 'ab\\r\\n') <(printf 'aB\\r\\nc')",
+     "Binary comparison of /DEV/FD/63 and /DEV/FD/62\n00000001: 62 42\n"
+     "/DEV/FD/62 longer than /DEV/FD/63.\n1 difference encountered.",
+     1},
     {"cat zeros1.bin | $DUET /b zeros.bin /dev/stdin",
      "Binary comparison of ZEROS.BIN and /DEV/STDIN\n0001869F: 00 01\n1 difference encountered.",
      1},
@@ -194,6 +234,16 @@ TEST_F(EndToEnd, GoldenTable) {
     EXPECT_EQ(r.status, c.status) << c.command;
     EXPECT_EQ(r.err, "") << c.command;
   }
+}
+
+TEST_F(EndToEnd, InputsKeepTheirBytesAndTimes) {
+  Result r =
+      sh("snap() { stat -c '%s %Y %Z' old.txt new.txt a.exe; md5sum old.txt new.txt a.exe; }; "
+         "before=$(snap); sleep 0.01; "
+         "for s in '' /c /n /l /b; do $DUET $s old.txt new.txt; $DUET $s a.exe old.txt; done "
+         ">/dev/null; [ \"$before\" = \"$(snap)\" ] && echo kept");
+  EXPECT_EQ(r.out, "kept\n");
+  EXPECT_EQ(r.err, "");
 }
 
 TEST_F(EndToEnd, ClosedPipeEndsTheProgramLikeAnyFilter) {
