@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs into a temporary prefix, runs the installed binary on the sample files, and checks
+# that the manual page renders without a warning. Exit 77 (skipped) where groff is missing.
+set -u
+build=$1
+source_dir=$2
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() {
+  echo "install test: $*"
+  exit 1
+}
+
+cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install failed"
+[ -x "$prefix/bin/duet" ] || fail "no $prefix/bin/duet"
+[ -f "$prefix/share/man/man1/duet.1" ] || fail "no $prefix/share/man/man1/duet.1"
+
+expected='Text comparison of EXAMPLES/OLD.TXT and EXAMPLES/NEW.TXT
+***** EXAMPLES/OLD.TXT ****************
+1: DUET sample: the first file
+***** EXAMPLES/NEW.TXT
+1: DUET sample: the second file
+***************************************
+***** EXAMPLES/OLD.TXT ****************
+4: gamma
+***** EXAMPLES/NEW.TXT
+4: Gamma
+***************************************
+EXAMPLES/NEW.TXT longer than EXAMPLES/OLD.TXT.
+2 differences encountered.'
+actual=$(cd "$source_dir" && "$prefix/bin/duet" /N examples/old.txt examples/new.txt)
+status=$?
+[ "$actual" = "$expected" ] || fail "unexpected output:"$'\n'"$actual"
+[ "$status" = 2 ] || fail "exit status $status, not 2"
+
+command -v groff >/dev/null || {
+  echo "install test: groff is missing, the manual page is not checked"
+  exit 77
+}
+warnings=$(groff -man -ww -z "$prefix/share/man/man1/duet.1" 2>&1)
+[ -z "$warnings" ] || fail "the manual page renders with warnings:"$'\n'"$warnings"
+echo "install test: installed binary and manual page are fine"
