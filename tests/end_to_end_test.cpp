@@ -1,6 +1,7 @@
 // The built program run by bash in a temporary folder of fixture files: each case is a command
 // line, the exact bytes it must write on standard output, and its exit status. Nothing may
-// reach standard error.
+// reach standard error. Built with DUET_ON_WINDOWS, the same table runs duet.exe under Wine,
+// where every LF of the output arrives as CR LF and the cases that need POSIX are left out.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -11,7 +12,24 @@
 #include <fstream>
 #include <string>
 
+#ifndef DUET_ON_WINDOWS
+#define DUET_ON_WINDOWS 0
+#endif
+
 namespace {
+
+constexpr bool kWindows = DUET_ON_WINDOWS;
+
+// What standard output carries for the given text: on Windows each LF goes out as CR LF.
+std::string onStdout(const std::string& text) {
+  if (!kWindows) return text;
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
 
 const std::string kUsage =
     "DUET [/B] [/L] [/C] [/N] [filename] [filename]\n"
@@ -79,6 +97,16 @@ class EndToEnd : public ::testing::Test {
       ASSERT_EQ(mkdir((dir_ + "/" + nested.substr(0, slash)).c_str(), 0755), 0);
     std::ofstream(dir_ + "/" + nested, std::ios::binary) << "alpha\nbeta\ngamma\n";
     ASSERT_EQ(symlink("nowhere.txt", (dir_ + "/broken").c_str()), 0);
+    for (const char* folder : {"/sub2", "/dirx.exe"})
+      ASSERT_EQ(mkdir((dir_ + folder).c_str(), 0755), 0);
+    std::ofstream(dir_ + "/sub2/inner.txt", std::ios::binary) << "alpha\nbeta\ngamma\n";
+    std::ofstream(dir_ + "/dirx.exe/a", std::ios::binary) << std::string("MZ\x90\x00", 4);
+    if (kWindows) {
+      // A Wine prefix of its own, made before the first case so that its messages stay out.
+      setenv("WINEPREFIX", (dir_ + "/.wine").c_str(), 1);
+      setenv("WINEDEBUG", "-all", 1);
+      sh("$DUET /? >/dev/null 2>&1; wineserver -w");
+    }
   }
   static void TearDownTestSuite() {
     std::string rm = "rm -rf '" + dir_ + "'";
@@ -115,10 +143,13 @@ const std::string kOldNewBlock =
     "***** NEW.TXT\n3: Gamma\n" +
     kClosing;
 
+enum Where { kEverywhere, kPosix, kWindowsOnly };
+
 const struct Case {
   std::string command;
   std::string output;
   int status;
+  Where where = kEverywhere;
 } kCases[] = {
     {"$DUET /N old.txt new.txt",
      "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.", 1},
@@ -137,9 +168,10 @@ const struct Case {
      "Text comparison of /PROC/SELF/CWD/OLD.TXT and NEW.TXT\n"
      "***** /PROC/SELF/CWD/OLD.TXT **********\n3: gamma\n***** NEW.TXT\n3: Gamma\n" +
          kClosing + "1 difference encountered.",
-     1},
+     1, kPosix},
     {"$DUET missing.txt old.txt broken new.txt /n",
-     "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.", 1},
+     "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.", 1,
+     kPosix},
     {"$DUET crlf.txt old.txt",
      "Text comparison of CRLF.TXT and OLD.TXT\nCRLF.TXT longer than OLD.TXT.\n"
      "No differences encountered.",
@@ -150,16 +182,16 @@ const struct Case {
          kClosing + "1 difference encountered.",
      1},
     {"$DUET caf\xc3\xa9.txt old.txt",
-     "Text comparison of CAF\xc3\xa9.TXT and OLD.TXT\nNo differences encountered.", 0},
+     "Text comparison of CAF\xc3\xa9.TXT and OLD.TXT\nNo differences encountered.", 0, kPosix},
     {"$DUET /n new.txt " + longName(),
      "Text comparison of NEW.TXT and " + upper(longName()) + "\n" +
          "***** NEW.TXT *************************\n3: Gamma\n***** " + upper(longName()) +
          "\n3: gamma\n" + kClosing + "1 difference encountered.",
-     1},
+     1, kPosix},
     {"$DUET " + longName() + " new.txt",
      "Text comparison of " + upper(longName()) + " and NEW.TXT\n***** " + upper(longName()) +
          " \ngamma\n***** NEW.TXT\nGamma\n" + kClosing + "1 difference encountered.",
-     1},
+     1, kPosix},
     // Mode by the first name's extension.
     {"$DUET a.exe b.exe",
      "Binary comparison of A.EXE and B.EXE\n00000002: 90 91\n1 difference encountered.", 1},
@@ -179,7 +211,7 @@ const struct Case {
     // Misuse.
     {"$DUET old.txt", kUsage, 1},
     {"$DUET old.txt missing.txt", kUsage, 1},
-    {"$DUET broken old.txt", kUsage, 1},
+    {"$DUET broken old.txt", kUsage, 1, kPosix},
     {"$DUET old.txt new.txt /x", "Invalid switch, \"/x\"\n" + kUsage, 1},
     {"$DUET old.txt /X new.txt '?'", kUsage, 1},
     // Files that cannot be opened or read.
@@ -190,47 +222,62 @@ const struct Case {
     {"$DUET /proc/self/mem old.txt",
      "Text comparison of /PROC/SELF/MEM and OLD.TXT\nCan't read /PROC/SELF/MEM.\n"
      "\nCan't read file!",
-     1},
+     1, kPosix},
     {"$DUET old.txt /proc/self/mem",
      "Text comparison of OLD.TXT and /PROC/SELF/MEM\nCan't read /PROC/SELF/MEM.\n"
      "\nCan't read file!",
-     1},
+     1, kPosix},
     {"$DUET /b /proc/self/mem old.txt",
      "Binary comparison of /PROC/SELF/MEM and OLD.TXT\nCan't read /PROC/SELF/MEM.\n"
      "\nCan't read file!",
-     1},
+     1, kPosix},
     {"$DUET /B old.txt /proc/self/mem",
      "Binary comparison of OLD.TXT and /PROC/SELF/MEM\nCan't read /PROC/SELF/MEM.\n"
      "\nCan't read file!",
-     1},
+     1, kPosix},
     // Pipes: their length is what they hold.
     {"printf 'alpha\\r\\nbeta\\r\\ngamma\\r\\n' | $DUET /dev/stdin old.txt",
      "Text comparison of /DEV/STDIN and OLD.TXT\n/DEV/STDIN longer than OLD.TXT.\n"
      "No differences encountered.",
-     0},
+     0, kPosix},
     {"$DUET old.txt <(printf 'alpha\\nbeta\\ngamma\\nmore\\n')",
      "Text comparison of OLD.TXT and /DEV/FD/63\n/DEV/FD/63 longer than OLD.TXT.\n"
      "No differences encountered.",
-     0},
+     0, kPosix},
     {"$DUET <(printf 'alpha\\n') <(printf 'alpha\\n')",
-     "Text comparison of /DEV/FD/63 and /DEV/FD/62\nNo differences encountered.", 0},
+     "Text comparison of /DEV/FD/63 and /DEV/FD/62\nNo differences encountered.", 0, kPosix},
     {"$DUET /b <(printf 'ab\\r\\n') <(printf 'aB\\r\\nc')",
      "Binary comparison of /DEV/FD/63 and /DEV/FD/62\n00000001: 62 42\n"
      "/DEV/FD/62 longer than /DEV/FD/63.\n1 difference encountered.",
-     1},
+     1, kPosix},
     {"cat zeros1.bin | $DUET /b zeros.bin /dev/stdin",
-     "Binary comparison of ZEROS.BIN and /DEV/STDIN\n0001869F: 00 01\n1 difference encountered.",
-     1},
+     "Binary comparison of ZEROS.BIN and /DEV/STDIN\n0001869F: 00 01\n1 difference encountered.", 1,
+     kPosix},
     {"cat zeros.bin zeros.bin | $DUET /b zeros1.bin /dev/stdin",
      "Binary comparison of ZEROS1.BIN and /DEV/STDIN\n0001869F: 01 00\n"
      "/DEV/STDIN longer than ZEROS1.BIN.\n1 difference encountered.",
-     1},
+     1, kPosix},
+    // Windows: every "/" argument is a switch; names are found whatever their case; "\"
+    // separates folders, also for the extension rule.
+    {"$DUET old.txt new.txt /x/y", "Invalid switch, \"/x/y\"\n" + kUsage, 1, kWindowsOnly},
+    {"$DUET /n OLD.TXT New.Txt",
+     "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.", 1,
+     kWindowsOnly},
+    {"$DUET 'sub2\\inner.txt' old.txt",
+     "Text comparison of SUB2\\INNER.TXT and OLD.TXT\nNo differences encountered.", 0,
+     kWindowsOnly},
+    {"$DUET 'dirx.exe\\a' b.exe",
+     "Text comparison of DIRX.EXE\\A and B.EXE\n***** DIRX.EXE\\A **********************\n"
+     "MZ\x90***** B.EXE\nMZ\x91" +
+         kClosing + "1 difference encountered.",
+     1, kWindowsOnly},
 };
 
 TEST_F(EndToEnd, GoldenTable) {
   for (const Case& c : kCases) {
+    if (c.where == (kWindows ? kPosix : kWindowsOnly)) continue;
     Result r = sh(c.command);
-    EXPECT_EQ(r.out, c.output) << c.command;
+    EXPECT_EQ(r.out, onStdout(c.output)) << c.command;
     EXPECT_EQ(r.status, c.status) << c.command;
     EXPECT_EQ(r.err, "") << c.command;
   }
@@ -246,7 +293,21 @@ TEST_F(EndToEnd, InputsKeepTheirBytesAndTimes) {
   EXPECT_EQ(r.err, "");
 }
 
+TEST_F(EndToEnd, DriveLetterPath) {
+  if (!kWindows) GTEST_SKIP() << "drive letters are Windows names";
+  // Wine shows the Unix root as drive Z:.
+  std::string path = "Z:" + dir_ + "/old.txt";
+  for (char& c : path) c = c == '/' ? '\\' : c;
+  Result r = sh("$DUET '" + path + "' old.txt");
+  EXPECT_EQ(r.out, onStdout("Text comparison of " + upper(path) +
+                            " and OLD.TXT\n"
+                            "No differences encountered."));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.err, "");
+}
+
 TEST_F(EndToEnd, ClosedPipeEndsTheProgramLikeAnyFilter) {
+  if (kWindows) GTEST_SKIP() << "SIGPIPE is POSIX";
   Result r = sh("$DUET /b zeros.bin ones.bin | head -c 21; echo \" ${PIPESTATUS[0]}\"");
   EXPECT_EQ(r.out, "Binary comparison of  141\n");
   EXPECT_EQ(r.err, "");
