@@ -263,6 +263,15 @@ const struct Case {
     {"$DUET /n OLD.TXT New.Txt",
      "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.", 1,
      kWindowsOnly},
+    // Wine reads Z:\proc\self\mem as /proc/self/mem, whose first read fails.
+    {"$DUET 'Z:\\proc\\self\\mem' old.txt",
+     "Text comparison of Z:\\PROC\\SELF\\MEM and OLD.TXT\nCan't read Z:\\PROC\\SELF\\MEM.\n"
+     "\nCan't read file!",
+     1, kWindowsOnly},
+    {"$DUET /b old.txt 'Z:\\proc\\self\\mem'",
+     "Binary comparison of OLD.TXT and Z:\\PROC\\SELF\\MEM\nCan't read Z:\\PROC\\SELF\\MEM.\n"
+     "\nCan't read file!",
+     1, kWindowsOnly},
     {"$DUET 'sub2\\inner.txt' old.txt",
      "Text comparison of SUB2\\INNER.TXT and OLD.TXT\nNo differences encountered.", 0,
      kWindowsOnly},
