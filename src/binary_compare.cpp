@@ -82,10 +82,7 @@ void writeDifferenceLine(uint64_t offset, unsigned char one, unsigned char two, 
 }
 
 int cmpBin(RunState& rs, FileSystem& fs, Writer& out) {
-  out.put("Binary comparison of ");
-  out.put(rs.specOne);
-  out.put(" and ");
-  out.put(rs.specTwo);
+  writeHeader("Binary", rs, out);
   out.put('\n');
   OpenPair files;
   if (!openPair(rs, fs, out, files)) return kCantOpen;

@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include "ascii_case.h"
 #include "binary_compare.h"
 #include "platform.h"
 #include "text_compare.h"

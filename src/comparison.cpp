@@ -10,6 +10,14 @@ void writeCantOpen(const std::string& name, Writer& out) {
 
 }  // namespace
 
+void writeHeader(const char* kind, const RunState& rs, Writer& out) {
+  out.put(kind);
+  out.put(" comparison of ");
+  out.put(rs.specOne);
+  out.put(" and ");
+  out.put(rs.specTwo);
+}
+
 bool openPair(const RunState& rs, FileSystem& fs, Writer& out, OpenPair& files) {
   files.one = fs.open(rs.pathOne);
   if (!files.one) {

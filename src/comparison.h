@@ -9,6 +9,9 @@
 
 // What the text and the binary comparison share: opening the pair, the closing remarks.
 
+// "KIND comparison of ONE and TWO", without a line end; written before either file is opened.
+void writeHeader(const char* kind, const RunState& rs, Writer& out);
+
 struct OpenPair {
   std::unique_ptr<ByteSource> one, two;
 };

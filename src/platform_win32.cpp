@@ -40,8 +40,8 @@ class DiskFileSystem : public FileSystem {
 
   // Without FILE_FLAG_BACKUP_SEMANTICS a folder cannot be opened, as it should not be.
   std::unique_ptr<ByteSource> open(const std::string& path) override {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     return std::make_unique<HandleSource>(h);
   }
@@ -89,4 +89,6 @@ OutputSink& standardOutput() {
 }
 
 // Windows paths use "\" and drive letters: every argument that begins with "/" is a switch.
-bool slashArgumentIsPath(const char*) { return false; }
+bool slashArgumentIsPath(const char*) {
+  return false;
+}

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "ascii_case.h"
 #include "comparison.h"
 
 namespace {
@@ -11,24 +12,11 @@ constexpr int kNameWidth = 32;  // names shorter than this are padded with stars
 constexpr std::string_view kStars = "*****";
 constexpr std::string_view kClosingLine = "***************************************\n";
 
-unsigned char foldCase(unsigned char c) {
-  return c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c;
-}
-
 bool equalIgnoringCase(const char* a, const char* b, size_t n) {
   for (size_t i = 0; i < n; ++i) {
-    if (foldCase(static_cast<unsigned char>(a[i])) != foldCase(static_cast<unsigned char>(b[i])))
-      return false;
+    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
   }
   return true;
-}
-
-void writeHeader(const RunState& rs, Writer& out) {
-  out.put("Text comparison of ");
-  out.put(rs.specOne);
-  out.put(" and ");
-  out.put(rs.specTwo);
-  out.put(rs.cis ? "     Without case sensitivity.\n" : "\n");
 }
 
 // The piece as read, up to its first zero byte, and without a line end of its own added.
@@ -66,7 +54,8 @@ bool samePiece(const Piece& a, const Piece& b, bool ignoreCase) {
 }
 
 int cmpTxt(RunState& rs, FileSystem& fs, Writer& out) {
-  writeHeader(rs, out);
+  writeHeader("Text", rs, out);
+  out.put(rs.cis ? "     Without case sensitivity.\n" : "\n");
   OpenPair files;
   if (!openPair(rs, fs, out, files)) return kCantOpen;
 
