@@ -1,5 +1,6 @@
 #include "byte_scan.h"
 
+#include "ascii_case.h"
 #include "skip_loop.h"
 
 #if defined(__SSE2__)
@@ -48,12 +49,7 @@ struct Sse2Scan {
     m.differ = ~same;
     return m;
   }
-  // Few bits are set here; clearing them one by one beats a library call without POPCNT.
-  static int count(uint64_t m) {
-    int n = 0;
-    for (; m != 0; m &= m - 1) ++n;
-    return n;
-  }
+  static int count(uint64_t m) { return countSparseBits(m); }
 };
 using BaselineScan = Sse2Scan;
 
@@ -61,23 +57,17 @@ using BaselineScan = Sse2Scan;
 
 struct PortableScan {
   static StretchMasks compare(const char* a, const char* b, bool foldCase) {
-    auto fold = [foldCase](unsigned char c) {
-      return foldCase && c >= 'a' && c <= 'z' ? c - 0x20 : c;
-    };
+    auto fold = [foldCase](char c) { return foldCase ? upperAscii(c) : c; };
     StretchMasks m{0, 0, 0};
     for (size_t i = 0; i < kStretchSize; ++i) {
-      unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+      char x = a[i], y = b[i];
       m.differ |= static_cast<uint64_t>(fold(x) != fold(y)) << i;
       m.lf |= static_cast<uint64_t>(x == '\n') << i;
       m.ctrlZ |= static_cast<uint64_t>(x == 0x1a) << i;
     }
     return m;
   }
-  static int count(uint64_t m) {
-    int n = 0;
-    for (; m != 0; m &= m - 1) ++n;
-    return n;
-  }
+  static int count(uint64_t m) { return countSparseBits(m); }
 };
 using BaselineScan = PortableScan;
 

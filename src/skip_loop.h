@@ -25,6 +25,14 @@ inline int highestSetBit(uint64_t m) {
   return 63 - __builtin_clzll(m);
 }
 
+// Few bits are set in an LF mask; clearing them one by one beats a library call where the
+// processor has no POPCNT.
+inline int countSparseBits(uint64_t m) {
+  int n = 0;
+  for (; m != 0; m &= m - 1) ++n;
+  return n;
+}
+
 // Scan supplies compare(a, b, foldCase) -> StretchMasks for 64 bytes, and count(mask).
 template <typename Scan>
 size_t skipLines(const char* a, const char* b, size_t avail, bool foldCase, size_t maxLine,

@@ -5,19 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "golden_text.h"
 #include "memory_files.h"
 
 namespace {
-
-const std::string kUsage =
-    "DUET [/B] [/L] [/C] [/N] [filename] [filename]\n"
-    " /B Perform a binary comparison. \n"
-    " /L Compare files as ASCII text.\n"
-    " /C Disregard case in ASCII comparison.\n"
-    " /N Display line numbers in ASCII comparison.\n"
-    "\n"
-    "DUET compares two files and displays the differences between them.\n"
-    "Version 1.0         Free software under the MIT License.";
 
 struct Parsed {
   bool ok;

@@ -6,6 +6,7 @@
 
 #include "binary_compare.h"
 #include "command_line.h"
+#include "golden_text.h"
 #include "memory_files.h"
 
 namespace {
@@ -27,20 +28,12 @@ Outcome run(MemoryFileSystem& fs, std::vector<const char*> args) {
   return r;
 }
 
-std::string lines(int n, const char* prefix) {
-  std::string out;
-  for (int i = 1; i <= n; ++i) out += prefix + std::to_string(i) + "\n";
-  return out;
-}
-
 std::string block(const std::string& one, const std::string& two, const std::string& a,
                   const std::string& b) {
   std::string stars = one.size() < 32 ? std::string(32 - one.size(), '*') : "";
   return "***** " + one + " " + stars + "\n" + a + "***** " + two + "\n" + b +
          "***************************************\n";
 }
-
-const std::string kClosing = "***************************************\n";
 
 struct Case {
   const char* name;

@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+#include "golden_text.h"
+
 #ifndef DUET_ON_WINDOWS
 #define DUET_ON_WINDOWS 0
 #endif
@@ -28,23 +30,6 @@ std::string onStdout(const std::string& text) {
     if (c == '\n') out += '\r';
     out += c;
   }
-  return out;
-}
-
-const std::string kUsage =
-    "DUET [/B] [/L] [/C] [/N] [filename] [filename]\n"
-    " /B Perform a binary comparison. \n"
-    " /L Compare files as ASCII text.\n"
-    " /C Disregard case in ASCII comparison.\n"
-    " /N Display line numbers in ASCII comparison.\n"
-    "\n"
-    "DUET compares two files and displays the differences between them.\n"
-    "Version 1.0         Free software under the MIT License.";
-const std::string kClosing = "***************************************\n";
-
-std::string lines(int n, const char* prefix) {
-  std::string out;
-  for (int i = 1; i <= n; ++i) out += prefix + std::to_string(i) + "\n";
   return out;
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+// Texts that several test tables expect, spelled out once.
+
+#include <string>
+
+const std::string kUsage =
+    "DUET [/B] [/L] [/C] [/N] [filename] [filename]\n"
+    " /B Perform a binary comparison. \n"
+    " /L Compare files as ASCII text.\n"
+    " /C Disregard case in ASCII comparison.\n"
+    " /N Display line numbers in ASCII comparison.\n"
+    "\n"
+    "DUET compares two files and displays the differences between them.\n"
+    "Version 1.0         Free software under the MIT License.";
+
+const std::string kClosing = "***************************************\n";
+
+// The numbered lines PREFIX1 to PREFIXn, each with its LF.
+inline std::string lines(int n, const char* prefix) {
+  std::string out;
+  for (int i = 1; i <= n; ++i) out += prefix + std::to_string(i) + "\n";
+  return out;
+}
