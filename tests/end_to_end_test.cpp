@@ -60,6 +60,7 @@ const struct Fixture {
     {"ones.bin", std::string(100000, '\1')},
     {"a300.txt", lines(300, "a")},
     {"b300.txt", lines(300, "b")},
+    {"a300up.txt", lines(300, "A")},
     {"zeros.bin", std::string(100000, '\0')},
     {"zeros1.bin", std::string(99999, '\0') + '\1'},
     {"my file.txt", "alpha\nbeta\ngamma\n"},
@@ -190,6 +191,13 @@ const struct Case {
          kClosing + "1 difference encountered.",
      1},
     {"$DUET a300.txt b300.txt >/dev/null", "", 255},
+    // Long runs of equal lines take the vectorised path.
+    {"$DUET /c a300.txt a300up.txt",
+     "Text comparison of A300.TXT and A300UP.TXT     Without case sensitivity.\n"
+     "No differences encountered.",
+     0},
+    {"$DUET /n a300.txt a300up.txt | tail -n 4",
+     "***** A300UP.TXT\n300: A300\n" + kClosing + "Differences encountered.", 0},
     {"$DUET /b zeros.bin zeros1.bin",
      "Binary comparison of ZEROS.BIN and ZEROS1.BIN\n0001869F: 00 01\n1 difference encountered.",
      1},
