@@ -228,6 +228,9 @@ const struct Case {
      "Binary comparison of OLD.TXT and /PROC/SELF/MEM\nCan't read /PROC/SELF/MEM.\n"
      "\nCan't read file!",
      1, kPosix},
+    // /proc files report a size of 0: their length is what they hold, as for a pipe.
+    {"cat /proc/version >version.txt; $DUET /proc/version version.txt",
+     "Text comparison of /PROC/VERSION and VERSION.TXT\nNo differences encountered.", 0, kPosix},
     // Pipes: their length is what they hold.
     {"printf 'alpha\\r\\nbeta\\r\\ngamma\\r\\n' | $DUET /dev/stdin old.txt",
      "Text comparison of /DEV/STDIN and OLD.TXT\n/DEV/STDIN longer than OLD.TXT.\n"
