@@ -10,22 +10,13 @@ namespace {
 constexpr const char* kVersion = "1.0";
 constexpr const char* kBinaryExtensions[] = {".SYS", ".EXE", ".BIN", ".COM", ".LIB", ".OBJ"};
 
-char upperAscii(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
-}
-
 std::string upperCased(std::string s) {
   for (char& c : s) c = upperAscii(c);
   return s;
 }
 
-// Equality with only a-z folded onto A-Z.
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-  }
-  return true;
+  return a.size() == b.size() && equalIgnoringCase(a.data(), b.data(), a.size());
 }
 
 bool isHelpRequest(const std::string& arg) {

@@ -12,13 +12,6 @@ constexpr int kNameWidth = 32;  // names shorter than this are padded with stars
 constexpr std::string_view kStars = "*****";
 constexpr std::string_view kClosingLine = "***************************************\n";
 
-bool equalIgnoringCase(const char* a, const char* b, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    if (upperAscii(a[i]) != upperAscii(b[i])) return false;
-  }
-  return true;
-}
-
 // The piece as read, up to its first zero byte, and without a line end of its own added.
 void writePiece(const RunState& rs, uint64_t ulCnt, const Piece& piece, Writer& out) {
   if (rs.useLineNo) {
