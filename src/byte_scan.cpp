@@ -38,7 +38,7 @@ struct Sse2Scan {
   static StretchMasks compare(const char* a, const char* b, bool foldCase) {
     StretchMasks m{0, 0, 0};
     uint64_t same = 0;
-    for (int k = 0; k < 4; ++k) {
+    for (size_t k = 0; k < 4; ++k) {
       __m128i x = load16(a + 16 * k);
       __m128i y = load16(b + 16 * k);
       __m128i eq = foldCase ? _mm_cmpeq_epi8(foldCase16(x), foldCase16(y)) : _mm_cmpeq_epi8(x, y);
@@ -109,7 +109,7 @@ const char* findSpecial(const char* p, const char* limit) {
 uint64_t differingBytes(const unsigned char* a, const unsigned char* b) {
   uint64_t same = 0;
 #if defined(__SSE2__)
-  for (int k = 0; k < 4; ++k)
+  for (size_t k = 0; k < 4; ++k)
     same |= bits16(_mm_cmpeq_epi8(load16(a + 16 * k), load16(b + 16 * k))) << (16 * k);
 #else
   for (size_t i = 0; i < kStretchSize; ++i) same |= static_cast<uint64_t>(a[i] == b[i]) << i;
