@@ -90,6 +90,11 @@ size_t skipSameLines(const char* a, const char* b, size_t avail, bool foldCase, 
   return skip(a, b, avail, foldCase, maxLine, lines);
 }
 
+size_t skipSameLinesBaseline(const char* a, const char* b, size_t avail, bool foldCase,
+                             size_t maxLine, uint64_t& lines) {
+  return skipLines<BaselineScan>(a, b, avail, foldCase, maxLine, lines);
+}
+
 const char* findSpecial(const char* p, const char* limit) {
 #if defined(__SSE2__)
   const __m128i top = _mm_set1_epi8(0x1a);  // every special byte is at most 0x1A

@@ -12,6 +12,11 @@
 size_t skipSameLines(const char* a, const char* b, size_t avail, bool foldCase, size_t maxLine,
                      uint64_t& lines);
 
+// The same as skipSameLines without the processor-specific forms, so that tests can hold the two
+// against each other.
+size_t skipSameLinesBaseline(const char* a, const char* b, size_t avail, bool foldCase,
+                             size_t maxLine, uint64_t& lines);
+
 // The first LF, CR, Ctrl-Z or zero byte in [p, limit), or limit.
 const char* findSpecial(const char* p, const char* limit);
 
