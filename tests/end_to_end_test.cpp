@@ -91,6 +91,7 @@ class EndToEnd : public ::testing::Test {
       // A Wine prefix of its own, made before the first case so that its messages stay out.
       setenv("WINEPREFIX", (dir_ + "/.wine").c_str(), 1);
       setenv("WINEDEBUG", "-all", 1);
+      setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);  // no offer to install Mono or Gecko
       sh("$DUET /? >/dev/null 2>&1; wineserver -w");
     }
   }
