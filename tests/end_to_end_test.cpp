@@ -140,6 +140,9 @@ const struct Case {
 } kCases[] = {
     {"$DUET /N old.txt new.txt",
      "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.", 1},
+    // Output redirected to a file is the same bytes (CR LF line ends on Windows there too).
+    {"$DUET /N old.txt new.txt >out.txt; s=$?; cat out.txt; exit $s",
+     "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.", 1},
     {"$DUET old.txt old.txt", "Text comparison of OLD.TXT and OLD.TXT\nNo differences encountered.",
      0},
     // Shown upper-cased, opened as typed.
