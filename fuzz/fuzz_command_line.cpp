@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
 #include "memory_files.h"
+#include "run_in_memory.h"
 
 namespace {
 
@@ -46,13 +46,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MemoryFileSystem fs;
   for (const char* name : {"a", "b", "X.EXE", "/d", "/dev/x", "-B"}) fs.add(name, "a\nb\n");
   fs.directories.insert("dir");
-  StringSink sink;
-  int status;
-  {
-    Writer out(sink);
-    status = duetMain(static_cast<int>(argv.size()), argv.data(), fs, out);
-  }
-  const std::string& out = sink.text;
+  Outcome run = runInMemory(fs, argv);
+  const std::string& out = run.output;
+  int status = run.status;
   if (status < 0 || status > 255) abort();
 
   bool usage = startsWith(out, kUsageStart);

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
 #include "memory_files.h"
+#include "run_in_memory.h"
 #include "text_model.h"
 
 namespace {
@@ -44,13 +44,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (binary) args.push_back("/B");
   if (ignoreCase) args.push_back("/C");
   if (numbers) args.push_back("/N");
-  StringSink sink;
-  int status;
-  {
-    Writer out(sink);
-    status = duetMain(static_cast<int>(args.size()), args.data(), fs, out);
-  }
-  const std::string& output = sink.text;
+  Outcome run = runInMemory(fs, args);
+  const std::string& output = run.output;
+  int status = run.status;
 
   size_t expected = 0, reported;
   if (binary) {

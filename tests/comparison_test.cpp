@@ -5,27 +5,15 @@
 #include <vector>
 
 #include "binary_compare.h"
-#include "command_line.h"
 #include "golden_text.h"
 #include "memory_files.h"
+#include "run_in_memory.h"
 
 namespace {
 
-struct Outcome {
-  std::string output;
-  int status;
-};
-
 Outcome run(MemoryFileSystem& fs, std::vector<const char*> args) {
   args.insert(args.begin(), "duet");
-  StringSink sink;
-  Outcome r;
-  {
-    Writer out(sink);
-    r.status = duetMain(static_cast<int>(args.size()), args.data(), fs, out);
-  }
-  r.output = sink.text;
-  return r;
+  return runInMemory(fs, args);
 }
 
 std::string block(const std::string& one, const std::string& two, const std::string& a,

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line.h"
 #include "memory_files.h"
+#include "run_in_memory.h"
 
 namespace {
 
@@ -77,15 +77,10 @@ TEST(TextAgainstModel, RandomFilesReportTheModelsPairs) {
     fs.files["2"] = {two, maxRead};
     std::vector<const char*> args = {"duet", "/N", "1", "2"};
     if (ignoreCase) args.push_back("/C");
-    StringSink sink;
-    int status;
-    {
-      Writer out(sink);
-      status = duetMain(static_cast<int>(args.size()), args.data(), fs, out);
-    }
+    Outcome r = runInMemory(fs, args);
     std::vector<size_t> expected = modelDifferences(one, two, ignoreCase);
-    ASSERT_EQ(reportedPairs(sink.text), expected) << "round " << round;
-    ASSERT_EQ(status, expected.size() < 255 ? static_cast<int>(expected.size()) : 255);
+    ASSERT_EQ(reportedPairs(r.output), expected) << "round " << round;
+    ASSERT_EQ(r.status, expected.size() < 255 ? static_cast<int>(expected.size()) : 255);
   }
 }
 
