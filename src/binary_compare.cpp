@@ -33,7 +33,7 @@ char* putHexPair(char* p, unsigned char byte) {
 // stretches of 64 bytes, one mask of differing bytes each.
 void reportDifferences(const unsigned char* a, const unsigned char* b, size_t n,
                        uint64_t runningCnt, RunState& rs, Writer& out) {
-  constexpr size_t kRun = 4096, kStretch = 64;
+  constexpr size_t kRun = 4096, kStretch = kMaskBytes;
   auto report = [&](size_t x) {
     countDifference(rs);
     writeDifferenceLine(runningCnt + x, a[x], b[x], out);

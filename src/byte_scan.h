@@ -20,5 +20,8 @@ size_t skipSameLinesBaseline(const char* a, const char* b, size_t avail, bool fo
 // The first LF, CR, Ctrl-Z or zero byte in [p, limit), or limit.
 const char* findSpecial(const char* p, const char* limit);
 
-// Bit i is set where a[i] and b[i] differ, for 64 bytes.
+// The width of the masks below: bit i stands for byte i of a stretch of kMaskBytes bytes.
+constexpr size_t kMaskBytes = 64;
+
+// Bit i is set where a[i] and b[i] differ, for kMaskBytes bytes.
 uint64_t differingBytes(const unsigned char* a, const unsigned char* b);

@@ -19,11 +19,11 @@ class HandleSource : public ByteSource {
     return -1;
   }
 
-  // A pipe has no size; it is measured by reading it to its end.
+  // A pipe has no size, and a size may not be had: then it is measured by reading to the end.
   long long size() override {
     if (GetFileType(h_) == FILE_TYPE_PIPE) return -1;
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(h_, &size)) return 0;
+    if (!GetFileSizeEx(h_, &size)) return -1;
     return size.QuadPart;
   }
 

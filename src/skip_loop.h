@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "byte_scan.h"
+
 namespace {
 
 // Bit i of each mask stands for byte i of a stretch of 64 bytes.
@@ -16,7 +18,7 @@ struct StretchMasks {
   uint64_t ctrlZ;   // the first stretch holds a Ctrl-Z there
 };
 
-constexpr size_t kStretchSize = 64;
+constexpr size_t kStretchSize = kMaskBytes;
 
 inline int lowestSetBit(uint64_t m) {
   return __builtin_ctzll(m);
