@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string bytes(reinterpret_cast<const char*>(data) + at, size - at);
 
   ChoppedSource source(bytes, sizes, failAt < static_cast<long long>(bytes.size()) ? failAt : -1);
-  LineReader reader(source);
+  std::vector<char> buffer(1 + (data[0] >> 3) * 2113);  // 1 byte to 64 KiB
+  LineReader reader(source, buffer.data(), buffer.size());
   bool fails;
   std::vector<std::string> expected =
       expectedPieces(bytes, failAt < static_cast<long long>(bytes.size()) ? failAt : -1, fails);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
 // The DOS case rule: only the letters a to z have an upper case; every other byte keeps its form.
 inline char upperAscii(char c) {

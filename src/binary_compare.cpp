@@ -1,7 +1,8 @@
 #include "binary_compare.h"
 
+#include <string.h>
+
 #include <algorithm>
-#include <cstring>
 
 #include "block_reader.h"
 #include "byte_scan.h"
@@ -81,39 +82,55 @@ void writeDifferenceLine(uint64_t offset, unsigned char one, unsigned char two, 
   out.commit(static_cast<size_t>(q + 8 - p));
 }
 
-int cmpBin(RunState& rs, FileSystem& fs, Writer& out) {
+namespace {
+
+constexpr size_t kNever = ~size_t{0};
+
+// Where, in a chunk, the block loop ends because of this file: the offset of its first block
+// whose read fails, or of its block that comes back short (the end of the file), or kNever.
+size_t failingBlock(const BlockReader::Chunk& c) {
+  return c.failed ? c.count / BlockReader::kBlock * BlockReader::kBlock : kNever;
+}
+size_t lastBlock(const BlockReader::Chunk& c, size_t want) {
+  return !c.failed && c.count < want ? c.count / BlockReader::kBlock * BlockReader::kBlock : kNever;
+}
+
+}  // namespace
+
+int cmpBin(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
   writeHeader("Binary", rs, out);
   out.put('\n');
-  OpenPair files;
-  if (!openPair(rs, fs, out, files)) return kCantOpen;
+  OpenPair files(fs);
+  if (!openPair(rs, files, out)) return kCantOpen;
+  if (files.sameStream) return kCompared;
 
-  int outcome = kCompared;
-  {
-    BlockReader one(*files.one), two(*files.two);
-    uint64_t runningCnt = 0;
-    // Each pass compares one block of each file; the loop ends after the first block in which
-    // either file came to its end, so the counts of that block tell which file is longer.
-    for (;;) {
-      long long cnt = one.fill();
-      if (cnt < 0) {
-        outcome = readFailure(rs.specOne, out);
-        break;
-      }
-      long long cnt2 = two.fill();
-      if (cnt2 < 0) {
-        outcome = readFailure(rs.specTwo, out);
-        break;
-      }
-      size_t compared = static_cast<size_t>(std::min(cnt, cnt2));
-      reportDifferences(one.data(), two.data(), compared, runningCnt, rs, out);
-      runningCnt += compared;
-      constexpr long long kFull = BlockReader::kBlockSize;
-      if (cnt < kFull || cnt2 < kFull) {
-        writeLengthRemark(rs, static_cast<uint64_t>(cnt), static_cast<uint64_t>(cnt2), out);
-        break;
-      }
+  BlockReader one(*files.one, ws.one, ws.inputSize), two(*files.two, ws.two, ws.inputSize);
+  uint64_t runningCnt = 0;
+  // Each pass reads a chunk of whole blocks of each file and answers as a loop over single
+  // blocks would: block k of the first file is read before block k of the second, and the loop
+  // ends after the first block in which either read came back short, or at the first read that
+  // fails, of which nothing is compared.
+  for (;;) {
+    BlockReader::Chunk a = one.fill(one.size());
+    size_t failOne = failingBlock(a), endOne = lastBlock(a, one.size());
+    // The second file is read no further than a loop over blocks would read it.
+    size_t want = failOne != kNever  ? failOne
+                  : endOne != kNever ? endOne + BlockReader::kBlock
+                                     : two.size();
+    BlockReader::Chunk b = two.fill(want);
+    size_t failTwo = failingBlock(b), endTwo = lastBlock(b, want);
+    size_t stop = std::min({failOne, endOne, failTwo, endTwo});
+    if (stop == kNever) {  // both chunks full: every block compared, on to the next chunk
+      reportDifferences(one.data(), two.data(), a.count, runningCnt, rs, out);
+      runningCnt += a.count;
+      continue;
     }
+    if (stop == failOne || stop == failTwo) {
+      reportDifferences(one.data(), two.data(), stop, runningCnt, rs, out);
+      return readFailure(stop == failOne ? rs.specOne : rs.specTwo, out);
+    }
+    reportDifferences(one.data(), two.data(), std::min(a.count, b.count), runningCnt, rs, out);
+    writeLengthRemark(rs, a.count, b.count, out);
+    return kCompared;
   }
-  closePair(files);
-  return outcome;
 }

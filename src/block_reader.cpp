@@ -1,12 +1,12 @@
 #include "block_reader.h"
 
-long long BlockReader::fill() {
+BlockReader::Chunk BlockReader::fill(size_t want) {
   size_t have = 0;
-  while (have < kBlockSize) {
-    long long got = source_.read(reinterpret_cast<char*>(buffer_) + have, kBlockSize - have);
-    if (got < 0) return -1;
+  while (have < want) {
+    long long got = source_.read(reinterpret_cast<char*>(buffer_) + have, want - have);
+    if (got < 0) return {have, true};
     if (got == 0) break;
     have += static_cast<size_t>(got);
   }
-  return static_cast<long long>(have);
+  return {have, false};
 }

@@ -1,26 +1,33 @@
 #pragma once
 
-#include <cstddef>
+#include <stddef.h>
 
 #include "byte_source.h"
 
-// Reads a file in blocks for the binary comparison. A block is short only at the end of the
-// file: a pipe or terminal that delivers less is read again until the block is full.
+// Reads a file in chunks of whole 1024-byte blocks for the binary comparison. A chunk is short
+// only at the end of the file or where a read failed: a pipe or terminal that delivers less is
+// read again until the chunk is full.
 class BlockReader {
  public:
-  // A whole number of 1024-byte blocks; small enough to stay in the L2 cache.
-  static constexpr size_t kBlockSize = 64 * 1024;
+  static constexpr size_t kBlock = 1024;
 
-  explicit BlockReader(ByteSource& source) : source_(source) {}
+  // Reads through the given buffer, a whole number of blocks.
+  BlockReader(ByteSource& source, char* buffer, size_t size)
+      : source_(source), buffer_(reinterpret_cast<unsigned char*>(buffer)), size_(size) {}
   BlockReader(const BlockReader&) = delete;
   BlockReader& operator=(const BlockReader&) = delete;
 
-  // Reads the next block: the number of bytes in it (below kBlockSize only at the end of the
-  // file), or -1 when a read fails.
-  long long fill();
+  struct Chunk {
+    size_t count;  // bytes delivered
+    bool failed;   // a read failed after them; otherwise a short chunk is the end of the file
+  };
+  // Reads the next chunk of at most `want` bytes (a whole number of blocks, at most size()).
+  Chunk fill(size_t want);
   const unsigned char* data() const { return buffer_; }
+  size_t size() const { return size_; }
 
  private:
   ByteSource& source_;
-  unsigned char buffer_[kBlockSize];
+  unsigned char* buffer_;
+  size_t size_;
 };

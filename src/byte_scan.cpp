@@ -75,19 +75,28 @@ using BaselineScan = PortableScan;
 
 using SkipFunction = size_t (*)(const char*, const char*, size_t, bool, size_t, uint64_t&);
 
-SkipFunction chooseSkip() {
+size_t chooseSkip(const char* a, const char* b, size_t avail, bool foldCase, size_t maxLine,
+                  uint64_t& lines);
+
+// The first call asks the processor what it has and puts the best form here for the rest.
+SkipFunction skipForm = chooseSkip;
+
+size_t chooseSkip(const char* a, const char* b, size_t avail, bool foldCase, size_t maxLine,
+                  uint64_t& lines) {
+  skipForm = skipLines<BaselineScan>;
 #if defined(DUET_AVX2)
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt")) return skipSameLinesAvx2;
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"))
+    skipForm = skipSameLinesAvx2;
 #endif
-  return skipLines<BaselineScan>;
+  return skipForm(a, b, avail, foldCase, maxLine, lines);
 }
 
 }  // namespace
 
 size_t skipSameLines(const char* a, const char* b, size_t avail, bool foldCase, size_t maxLine,
                      uint64_t& lines) {
-  static const SkipFunction skip = chooseSkip();
-  return skip(a, b, avail, foldCase, maxLine, lines);
+  return skipForm(a, b, avail, foldCase, maxLine, lines);
 }
 
 size_t skipSameLinesBaseline(const char* a, const char* b, size_t avail, bool foldCase,

@@ -10,32 +10,25 @@ namespace {
 constexpr const char* kVersion = "1.0";
 constexpr const char* kBinaryExtensions[] = {".SYS", ".EXE", ".BIN", ".COM", ".LIB", ".OBJ"};
 
-std::string upperCased(std::string s) {
-  for (char& c : s) c = upperAscii(c);
-  return s;
-}
-
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && equalIgnoringCase(a.data(), b.data(), a.size());
 }
 
-bool isHelpRequest(const std::string& arg) {
+bool isHelpRequest(std::string_view arg) {
   return arg == "/?" || arg == "?";
 }
 
 // An argument that begins with "/" is a switch, except "/d..." (it may be a name, as it was on
 // DOS) and a path such as /home/me/a.txt.
-bool isInvalidSwitch(const std::string& arg) {
-  return arg[0] == '/' && arg[1] != 'd' && !slashArgumentIsPath(arg.c_str());
+bool isInvalidSwitch(const char* arg) {
+  return arg[0] == '/' && arg[1] != 'd' && !slashArgumentIsPath(arg);
 }
 
-void acceptName(const std::string& arg, RunState& rs) {
+void acceptName(const char* arg, RunState& rs) {
   if (rs.specCnt == 0) {
-    rs.pathOne = arg;
-    rs.specOne = upperCased(arg);
+    rs.specOne = arg;
   } else {
-    rs.pathTwo = arg;
-    rs.specTwo = upperCased(arg);
+    rs.specTwo = arg;
   }
   ++rs.specCnt;
 }
@@ -62,7 +55,7 @@ bool readCommandLine(int argc, const char* const argv[], FileSystem& fs, RunStat
     if (isHelpRequest(argv[i])) return refuse(out);
   }
   for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
+    const char* arg = argv[i];
     if (sameIgnoringCase(arg, "/B")) {
       rs.bin = i;
     } else if (sameIgnoringCase(arg, "/L")) {
@@ -83,23 +76,24 @@ bool readCommandLine(int argc, const char* const argv[], FileSystem& fs, RunStat
   return rs.specCnt == 2 || refuse(out);
 }
 
-std::string extensionOf(const std::string& name) {
+std::string_view extensionOf(std::string_view name) {
   size_t start = name.size();
   while (start > 0) {
     char c = name[start - 1];
     if (c == '\\' || c == '/' || (c == ':' && start == 2)) break;
     --start;
   }
-  std::string component = name.substr(start);
-  if (component == "." || component == "..") return "";
+  std::string_view component(name.data() + start, name.size() - start);
+  if (component == "." || component == "..") return {};
   size_t dot = component.rfind('.');
-  if (dot == std::string::npos) return "";
-  return component.substr(dot, 4);
+  if (dot == std::string_view::npos) return {};
+  size_t rest = component.size() - dot;
+  return std::string_view(component.data() + dot, rest < 4 ? rest : 4);
 }
 
 void applyExtensionRule(RunState& rs) {
   if (rs.bin || rs.txt) return;
-  std::string ext = extensionOf(rs.specOne);
+  std::string_view ext = extensionOf(rs.specOne);
   for (const char* binary : kBinaryExtensions) {
     if (sameIgnoringCase(ext, binary)) {
       rs.bin = 1;
@@ -146,11 +140,11 @@ int Errorlevel(const RunState& rs, int errlev, Writer& out) {
   return rs.diff;
 }
 
-int duetMain(int argc, const char* const argv[], FileSystem& fs, Writer& out) {
+int duetMain(int argc, const char* const argv[], FileSystem& fs, Writer& out, const Workspace& ws) {
   RunState rs;
   if (!readCommandLine(argc, argv, fs, rs, out)) return 1;
   applyExtensionRule(rs);
   writeWarnings(rs, out);
-  int outcome = rs.bin ? cmpBin(rs, fs, out) : cmpTxt(rs, fs, out);
+  int outcome = rs.bin ? cmpBin(rs, fs, out, ws) : cmpTxt(rs, fs, out, ws);
   return Errorlevel(rs, outcome, out);
 }

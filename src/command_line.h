@@ -1,21 +1,22 @@
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "byte_source.h"
 #include "run_state.h"
+#include "workspace.h"
 #include "writer.h"
 
 // The whole run: reads the command line, runs one comparison and writes its outcome. Returns
 // the exit status, 0 to 255.
-int duetMain(int argc, const char* const argv[], FileSystem& fs, Writer& out);
+int duetMain(int argc, const char* const argv[], FileSystem& fs, Writer& out, const Workspace& ws);
 
 // Fills the run state from the arguments. False when they cannot be used: the usage screen
 // (after the invalid-switch message, where one applies) has then been written.
 bool readCommandLine(int argc, const char* const argv[], FileSystem& fs, RunState& rs, Writer& out);
 
 // The extension of a file name: its last dot and at most three more characters, or "".
-std::string extensionOf(const std::string& name);
+std::string_view extensionOf(std::string_view name);
 
 // Chooses binary mode by the first name's extension, unless /B or /L decided already.
 void applyExtensionRule(RunState& rs);

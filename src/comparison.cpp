@@ -2,9 +2,9 @@
 
 namespace {
 
-void writeCantOpen(const std::string& name, Writer& out) {
+void writeCantOpen(const char* name, Writer& out) {
   out.put("Can't open ");
-  out.put(name);
+  out.putUpper(name);
   out.put(" for reading.\n");
 }
 
@@ -13,43 +13,45 @@ void writeCantOpen(const std::string& name, Writer& out) {
 void writeHeader(const char* kind, const RunState& rs, Writer& out) {
   out.put(kind);
   out.put(" comparison of ");
-  out.put(rs.specOne);
+  out.putUpper(rs.specOne);
   out.put(" and ");
-  out.put(rs.specTwo);
+  out.putUpper(rs.specTwo);
 }
 
-bool openPair(const RunState& rs, FileSystem& fs, Writer& out, OpenPair& files) {
-  files.one = fs.open(rs.pathOne);
+OpenPair::~OpenPair() {
+  if (one) fs.close(one);
+  if (two) fs.close(two);
+}
+
+bool openPair(const RunState& rs, OpenPair& files, Writer& out) {
+  files.one = files.fs.open(rs.specOne, 0);
   if (!files.one) {
     writeCantOpen(rs.specOne, out);
     return false;
   }
-  files.two = fs.open(rs.pathTwo);
+  files.two = files.fs.open(rs.specTwo, 1);
   if (!files.two) {
-    files.one.reset();
+    files.fs.close(files.one);
+    files.one = nullptr;
     writeCantOpen(rs.specTwo, out);
     return false;
   }
+  files.sameStream = files.fs.sameStream(*files.one, *files.two);
   return true;
-}
-
-void closePair(OpenPair& files) {
-  files.one.reset();
-  files.two.reset();
 }
 
 void writeLengthRemark(const RunState& rs, uint64_t lenOne, uint64_t lenTwo, Writer& out) {
   if (lenOne == lenTwo) return;
   bool oneLonger = lenOne > lenTwo;
-  out.put(oneLonger ? rs.specOne : rs.specTwo);
+  out.putUpper(oneLonger ? rs.specOne : rs.specTwo);
   out.put(" longer than ");
-  out.put(oneLonger ? rs.specTwo : rs.specOne);
+  out.putUpper(oneLonger ? rs.specTwo : rs.specOne);
   out.put(".\n");
 }
 
-int readFailure(const std::string& name, Writer& out) {
+int readFailure(const char* name, Writer& out) {
   out.put("Can't read ");
-  out.put(name);
+  out.putUpper(name);
   out.put(".\n");
   return kCantRead;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
+#include <stdint.h>
 
 #include "byte_source.h"
 #include "run_state.h"
@@ -12,19 +11,27 @@
 // "KIND comparison of ONE and TWO", without a line end; written before either file is opened.
 void writeHeader(const char* kind, const RunState& rs, Writer& out);
 
+// The two open files of a comparison.
 struct OpenPair {
-  std::unique_ptr<ByteSource> one, two;
+  FileSystem& fs;
+  ByteSource* one = nullptr;
+  ByteSource* two = nullptr;
+  // Both names open one stream: it is compared with itself, and need not be read at all.
+  bool sameStream = false;
+
+  explicit OpenPair(FileSystem& files) : fs(files) {}
+  OpenPair(const OpenPair&) = delete;
+  OpenPair& operator=(const OpenPair&) = delete;
+  // Closes the first file, then the second.
+  ~OpenPair();
 };
 
 // Opens the first file, then the second; when either fails, closes what is open, writes
 // "Can't open" naming it and returns false.
-bool openPair(const RunState& rs, FileSystem& fs, Writer& out, OpenPair& files);
-
-// Closes the first file, then the second.
-void closePair(OpenPair& files);
+bool openPair(const RunState& rs, OpenPair& files, Writer& out);
 
 // "X longer than Y." when the lengths differ, the longer file first.
 void writeLengthRemark(const RunState& rs, uint64_t lenOne, uint64_t lenTwo, Writer& out);
 
 // "Can't read X." for the file whose read failed; returns the outcome code kCantRead.
-int readFailure(const std::string& name, Writer& out);
+int readFailure(const char* name, Writer& out);

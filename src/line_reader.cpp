@@ -1,7 +1,8 @@
 #include "line_reader.h"
 
+#include <string.h>
+
 #include <algorithm>
-#include <cstring>
 
 #include "byte_scan.h"
 
@@ -14,9 +15,10 @@ constexpr char kCtrlZ = '\x1a';
 }  // namespace
 
 bool LineReader::refill() {
-  long long got = source_.read(buffer_, kBufferSize);
+  long long got = source_.read(buffer_, bufferSize_);
   if (got <= 0) {
     ended_ = true;
+    atEnd_ = got == 0;
     failed_ = got < 0;
     return false;
   }
@@ -66,6 +68,12 @@ bool LineReader::next(Piece& piece) {
 }
 
 bool LineReader::length(uint64_t& bytes) {
+  // Some files claim a size that is not what they hold (sysfs says 4096): once the end has been
+  // read, what was read is the length.
+  if (atEnd_) {
+    bytes = consumed_;
+    return true;
+  }
   long long size = source_.size();
   if (size >= 0) {
     bytes = static_cast<uint64_t>(size);
@@ -73,7 +81,7 @@ bool LineReader::length(uint64_t& bytes) {
   }
   uint64_t total = consumed_;
   for (;;) {
-    long long got = source_.read(buffer_, kBufferSize);
+    long long got = source_.read(buffer_, bufferSize_);
     if (got < 0) {
       failed_ = true;
       return false;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "byte_source.h"
 
@@ -18,9 +18,10 @@ struct Piece {
 class LineReader {
  public:
   static constexpr size_t kMaxPiece = 1023;
-  static constexpr size_t kBufferSize = 64 * 1024;
 
-  explicit LineReader(ByteSource& source) : source_(source) {}
+  // Reads through the given buffer, of any size.
+  LineReader(ByteSource& source, char* buffer, size_t size)
+      : source_(source), buffer_(buffer), bufferSize_(size) {}
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -28,8 +29,9 @@ class LineReader {
   bool next(Piece& piece);
   // True when a read of the file failed; next() has then returned false.
   bool failed() const { return failed_; }
-  // The file's length in bytes, whatever was read of it; for a file without a size (a pipe) the
-  // rest is read and counted. False when a read fails on the way.
+  // The file's length in bytes, whatever was read of it: what was read when the file has been
+  // read to its end, else its size, or for a file without a size (a pipe) what is read and
+  // counted to the end. False when a read fails on the way.
   bool length(uint64_t& bytes);
 
   friend uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase);
@@ -38,12 +40,14 @@ class LineReader {
   bool refill();
 
   ByteSource& source_;
-  bool ended_ = false;
+  bool ended_ = false;  // nothing more is delivered: the end, a Ctrl-Z or a failed read
+  bool atEnd_ = false;  // the source reported its end
   bool failed_ = false;
   uint64_t consumed_ = 0;  // bytes taken from the source so far
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
-  char buffer_[kBufferSize];
+  char* buffer_;
+  size_t bufferSize_;
   char piece_[kMaxPiece];  // a piece that had to be copied: CR squeezed out, or split by a refill
 };
 

@@ -2,8 +2,7 @@
 #include "platform.h"
 
 int main(int argc, char* argv[]) {
-  Writer out(standardOutput());
-  int status = duetMain(argc, argv, diskFiles(), out);
-  out.flush();
-  return status;
+  Workspace& ws = workspace();
+  Writer out(standardOutput(), ws.output, ws.outputSize);
+  return duetMain(argc, argv, diskFiles(), out, ws);
 }

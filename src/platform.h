@@ -1,6 +1,7 @@
 #pragma once
 
 #include "byte_source.h"
+#include "workspace.h"
 #include "writer.h"
 
 // The operating system's services; one implementation per platform.
@@ -13,3 +14,6 @@ OutputSink& standardOutput();
 
 // True when an argument that begins with "/" and is no known switch names a path.
 bool slashArgumentIsPath(const char* arg);
+
+// The buffers for one run, in static storage.
+Workspace& workspace();

@@ -1,9 +1,9 @@
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstring>
 
 #include "platform.h"
 
@@ -11,12 +11,11 @@ namespace {
 
 class FdSource : public ByteSource {
  public:
-  explicit FdSource(int fd) : fd_(fd) {}
-  ~FdSource() override { close(fd_); }
+  int fd = -1;
 
   long long read(char* buf, size_t n) override {
     for (;;) {
-      ssize_t got = ::read(fd_, buf, n);
+      ssize_t got = ::read(fd, buf, n);
       if (got >= 0) return got;
       if (errno != EINTR) return -1;
     }
@@ -26,37 +25,54 @@ class FdSource : public ByteSource {
   // measured by reading them instead (an empty regular file then simply reads as empty).
   long long size() override {
     struct stat st;
-    if (fstat(fd_, &st) != 0) return -1;
+    if (fstat(fd, &st) != 0) return -1;
     if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return -1;
     if (S_ISREG(st.st_mode) && st.st_size == 0) return -1;
     return st.st_size;
   }
-
- private:
-  int fd_;
 };
 
 class DiskFileSystem : public FileSystem {
  public:
-  bool exists(const std::string& path) override {
+  bool exists(const char* path) override {
     struct stat st;
-    return stat(path.c_str(), &st) == 0;
+    return stat(path, &st) == 0;
   }
 
-  std::unique_ptr<ByteSource> open(const std::string& path) override {
+  ByteSource* open(const char* path, int slot) override {
     int fd;
     do {
-      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      fd = ::open(path, O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return nullptr;
     struct stat st;
     if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-      close(fd);
+      ::close(fd);
       return nullptr;
     }
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    return std::make_unique<FdSource>(fd);
+    sources_[slot].fd = fd;
+    return &sources_[slot];
   }
+
+  void close(ByteSource* source) override {
+    FdSource* s = static_cast<FdSource*>(source);
+    ::close(s->fd);
+    s->fd = -1;
+  }
+
+  // A regular file opened twice gives two independent readers; anything else opened twice (a
+  // pipe, a FIFO, a socket, a terminal) is one stream.
+  bool sameStream(ByteSource& one, ByteSource& two) override {
+    struct stat a, b;
+    if (fstat(static_cast<FdSource&>(one).fd, &a) != 0 ||
+        fstat(static_cast<FdSource&>(two).fd, &b) != 0)
+      return false;
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && !S_ISREG(a.st_mode);
+  }
+
+ private:
+  FdSource sources_[2];
 };
 
 class StdoutSink : public OutputSink {
@@ -64,24 +80,47 @@ class StdoutSink : public OutputSink {
   void write(const char* data, size_t n) override {
     while (n > 0) {
       ssize_t put = ::write(STDOUT_FILENO, data, n);
-      if (put < 0 && errno == EINTR) continue;
+      if (put < 0 && (errno == EINTR || (errno == EAGAIN && waitForRoom()))) continue;
       if (put <= 0) return;
       data += put;
       n -= static_cast<size_t>(put);
     }
   }
+
+ private:
+  // A non-blocking standard output that is full: wait until it can take more.
+  static bool waitForRoom() {
+    struct pollfd p = {STDOUT_FILENO, POLLOUT, 0};
+    int r;
+    do {
+      r = poll(&p, 1, -1);
+    } while (r < 0 && errno == EINTR);
+    return r > 0;
+  }
 };
+
+DiskFileSystem disk;
+StdoutSink standardOut;
+
+// Big enough for the reads to run at the speed of memory, small enough for the L2 cache.
+constexpr size_t kInputSize = 64 * 1024;
+constexpr size_t kOutputSize = 64 * 1024;
+char outputBuffer[kOutputSize];
+char inputOne[kInputSize], inputTwo[kInputSize];
+Workspace buffers = {outputBuffer, kOutputSize, inputOne, inputTwo, kInputSize};
 
 }  // namespace
 
 FileSystem& diskFiles() {
-  static DiskFileSystem disk;
   return disk;
 }
 
 OutputSink& standardOutput() {
-  static StdoutSink out;
-  return out;
+  return standardOut;
+}
+
+Workspace& workspace() {
+  return buffers;
 }
 
 // An absolute path such as /home/me/a.txt holds a further "/"; a switch never does.

@@ -6,8 +6,7 @@ namespace {
 
 class HandleSource : public ByteSource {
  public:
-  explicit HandleSource(HANDLE h) : h_(h) {}
-  ~HandleSource() override { CloseHandle(h_); }
+  HANDLE h_ = INVALID_HANDLE_VALUE;
 
   long long read(char* buf, size_t n) override {
     DWORD want = n > 0x40000000 ? 0x40000000 : static_cast<DWORD>(n);
@@ -26,25 +25,36 @@ class HandleSource : public ByteSource {
     if (!GetFileSizeEx(h_, &size)) return -1;
     return size.QuadPart;
   }
-
- private:
-  HANDLE h_;
 };
 
 class DiskFileSystem : public FileSystem {
  public:
   // By the path's attributes: a read-only, hidden or system file passes, and so does a folder.
-  bool exists(const std::string& path) override {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  bool exists(const char* path) override {
+    return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
   }
 
   // Without FILE_FLAG_BACKUP_SEMANTICS a folder cannot be opened, as it should not be.
-  std::unique_ptr<ByteSource> open(const std::string& path) override {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+  ByteSource* open(const char* path, int slot) override {
+    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
-    return std::make_unique<HandleSource>(h);
+    sources_[slot].h_ = h;
+    return &sources_[slot];
   }
+
+  void close(ByteSource* source) override {
+    HandleSource* s = static_cast<HandleSource*>(source);
+    CloseHandle(s->h_);
+    s->h_ = INVALID_HANDLE_VALUE;
+  }
+
+  // Only files are opened by name here, and a file opened twice reads independently; a named
+  // pipe opened twice gives two instances of it.
+  bool sameStream(ByteSource&, ByteSource&) override { return false; }
+
+ private:
+  HandleSource sources_[2];
 };
 
 // Standard output is a text stream, as on DOS: every LF goes out as CR LF, redirected or not.
@@ -76,16 +86,27 @@ class StdoutSink : public OutputSink {
   }
 };
 
+DiskFileSystem disk;
+StdoutSink standardOut;
+
+constexpr size_t kInputSize = 64 * 1024;
+constexpr size_t kOutputSize = 64 * 1024;
+char outputBuffer[kOutputSize];
+char inputOne[kInputSize], inputTwo[kInputSize];
+Workspace buffers = {outputBuffer, kOutputSize, inputOne, inputTwo, kInputSize};
+
 }  // namespace
 
 FileSystem& diskFiles() {
-  static DiskFileSystem disk;
   return disk;
 }
 
 OutputSink& standardOutput() {
-  static StdoutSink out;
-  return out;
+  return standardOut;
+}
+
+Workspace& workspace() {
+  return buffers;
 }
 
 // Windows paths use "\" and drive letters: every argument that begins with "/" is a switch.

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 // What the command line decided, and the difference tally the comparison raises.
 struct RunState {
   int bin = 0;        // nonzero: binary comparison (position of /B, or 1 from the extension)
@@ -9,9 +7,11 @@ struct RunState {
   int cis = 0;        // nonzero: text comparison ignores the case of a-z
   int useLineNo = 0;  // number of /N seen; nonzero: pieces are shown with their numbers
   int specCnt = 0;    // file names accepted so far, 0 to 2
-  std::string specOne, specTwo;  // accepted names, upper-cased, as every message shows them
-  std::string pathOne, pathTwo;  // the same names as typed: the files that are opened
-  int diff = 0;                  // differences found, counted up to kMaxDiff
+  // The accepted names as typed: the files that are opened. Every message shows them upper-cased
+  // (Writer::putUpper); they point into the argument vector, which outlives the run.
+  const char* specOne = "";
+  const char* specTwo = "";
+  int diff = 0;  // differences found, counted up to kMaxDiff
 };
 
 constexpr int kMaxDiff = 255;

@@ -1,6 +1,7 @@
 #include "text_compare.h"
 
-#include <cstring>
+#include <string.h>
+
 #include <string_view>
 
 #include "ascii_case.h"
@@ -23,16 +24,17 @@ void writePiece(const RunState& rs, uint64_t ulCnt, const Piece& piece, Writer& 
 
 void writeBlock(const RunState& rs, uint64_t ulCnt, const Piece& one, const Piece& two,
                 Writer& out) {
+  size_t nameSize = strlen(rs.specOne);
   out.put(kStars);
   out.put(' ');
-  out.put(rs.specOne);
+  out.putUpper(rs.specOne);
   out.put(' ');
-  for (size_t stars = kNameWidth; stars > rs.specOne.size(); --stars) out.put('*');
+  if (nameSize < kNameWidth) out.putRepeated('*', kNameWidth - nameSize);
   out.put('\n');
   writePiece(rs, ulCnt, one, out);
   out.put(kStars);
   out.put(' ');
-  out.put(rs.specTwo);
+  out.putUpper(rs.specTwo);
   out.put('\n');
   writePiece(rs, ulCnt, two, out);
   out.put(kClosingLine);
@@ -46,35 +48,30 @@ bool samePiece(const Piece& a, const Piece& b, bool ignoreCase) {
   return ignoreCase && equalIgnoringCase(a.data, b.data, a.textSize);
 }
 
-int cmpTxt(RunState& rs, FileSystem& fs, Writer& out) {
+int cmpTxt(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
   writeHeader("Text", rs, out);
   out.put(rs.cis ? "     Without case sensitivity.\n" : "\n");
-  OpenPair files;
-  if (!openPair(rs, fs, out, files)) return kCantOpen;
+  OpenPair files(fs);
+  if (!openPair(rs, files, out)) return kCantOpen;
+  if (files.sameStream) return kCompared;
 
-  int outcome = kCompared;
-  {
-    LineReader one(*files.one), two(*files.two);
-    uint64_t ulCnt = 0;
-    Piece pieceOne, pieceTwo;
-    uint64_t flenOne = 0, flenTwo = 0;
-    // The loop ends as soon as either file has no more pieces; a piece already read from the
-    // first file is then dropped unseen.
-    for (;;) {
-      ulCnt += skipSamePieces(one, two, rs.cis != 0);
-      if (!one.next(pieceOne) || !two.next(pieceTwo)) break;
-      ++ulCnt;
-      if (samePiece(pieceOne, pieceTwo, rs.cis != 0)) continue;
-      countDifference(rs);
-      writeBlock(rs, ulCnt, pieceOne, pieceTwo, out);
-    }
-    // A failed read stops everything; length() reads on for a pipe, and may fail too.
-    if (!one.failed() && !two.failed() && one.length(flenOne) && two.length(flenTwo)) {
-      writeLengthRemark(rs, flenOne, flenTwo, out);
-    } else {
-      outcome = readFailure(one.failed() ? rs.specOne : rs.specTwo, out);
-    }
+  LineReader one(*files.one, ws.one, ws.inputSize), two(*files.two, ws.two, ws.inputSize);
+  uint64_t ulCnt = 0;
+  Piece pieceOne, pieceTwo;
+  // The loop ends as soon as either file has no more pieces; a piece already read from the
+  // first file is then dropped unseen.
+  for (;;) {
+    ulCnt += skipSamePieces(one, two, rs.cis != 0);
+    if (!one.next(pieceOne) || !two.next(pieceTwo)) break;
+    ++ulCnt;
+    if (samePiece(pieceOne, pieceTwo, rs.cis != 0)) continue;
+    countDifference(rs);
+    writeBlock(rs, ulCnt, pieceOne, pieceTwo, out);
   }
-  closePair(files);
-  return outcome;
+  // A failed read stops everything; length() reads on for a pipe, and may fail too.
+  uint64_t flenOne = 0, flenTwo = 0;
+  if (one.failed() || two.failed() || !one.length(flenOne) || !two.length(flenTwo))
+    return readFailure(one.failed() ? rs.specOne : rs.specTwo, out);
+  writeLengthRemark(rs, flenOne, flenTwo, out);
+  return kCompared;
 }

@@ -25,9 +25,10 @@ Parsed parse(std::vector<const char*> args) {
   fs.directories.insert("dir");
   args.insert(args.begin(), "duet");
   StringSink sink;
+  TestBuffers buffers;
   Parsed p;
   {
-    Writer out(sink);
+    Writer out(sink, buffers.ws.output, buffers.ws.outputSize);
     p.ok = readCommandLine(static_cast<int>(args.size()), args.data(), fs, p.rs, out);
   }
   p.output = sink.text;
@@ -63,25 +64,24 @@ TEST(CommandLine, InvalidSwitchIsNamedAsTyped) {
 struct SwitchCase {
   std::vector<const char*> args;
   int bin, txt, cis, useLineNo;
-  const char* specOne;
+  const char* specOne;  // as typed: messages upper-case it
   const char* specTwo;
-  const char* pathOne;
 };
 
 TEST(CommandLine, SwitchesAndNamesFillTheRunState) {
   const SwitchCase cases[] = {
-      {{"a.txt", "b.txt"}, 0, 0, 0, 0, "A.TXT", "B.TXT", "a.txt"},
-      {{"/b", "a.txt", "b.txt"}, 1, 0, 0, 0, "A.TXT", "B.TXT", "a.txt"},
-      {{"a.txt", "/B", "b.txt", "/b"}, 4, 0, 0, 0, "A.TXT", "B.TXT", "a.txt"},
-      {{"/L", "/B", "a.txt", "b.txt"}, 2, 1, 0, 0, "A.TXT", "B.TXT", "a.txt"},
-      {{"/c", "/n", "/N", "a.txt", "b.txt"}, 0, 0, 1, 2, "A.TXT", "B.TXT", "a.txt"},
+      {{"a.txt", "b.txt"}, 0, 0, 0, 0, "a.txt", "b.txt"},
+      {{"/b", "a.txt", "b.txt"}, 1, 0, 0, 0, "a.txt", "b.txt"},
+      {{"a.txt", "/B", "b.txt", "/b"}, 4, 0, 0, 0, "a.txt", "b.txt"},
+      {{"/L", "/B", "a.txt", "b.txt"}, 2, 1, 0, 0, "a.txt", "b.txt"},
+      {{"/c", "/n", "/N", "a.txt", "b.txt"}, 0, 0, 1, 2, "a.txt", "b.txt"},
       // Missing names are passed over; a third name is ignored.
-      {{"missing", "b.txt", "missing2", "a.txt", "c.txt"}, 0, 0, 0, 0, "B.TXT", "A.TXT", "b.txt"},
+      {{"missing", "b.txt", "missing2", "a.txt", "c.txt"}, 0, 0, 0, 0, "b.txt", "a.txt"},
       // "/d..." and "-B" are names when they exist; a path holds a further "/".
-      {{"/d", "/dump"}, 0, 0, 0, 0, "/D", "/DUMP", "/d"},
-      {{"/dmissing", "-B", "a.txt"}, 0, 0, 0, 0, "-B", "A.TXT", "-B"},
-      {{"/home/me/a.txt", "dir"}, 0, 0, 0, 0, "/HOME/ME/A.TXT", "DIR", "/home/me/a.txt"},
-      {{"a.txt", "a.txt"}, 0, 0, 0, 0, "A.TXT", "A.TXT", "a.txt"},
+      {{"/d", "/dump"}, 0, 0, 0, 0, "/d", "/dump"},
+      {{"/dmissing", "-B", "a.txt"}, 0, 0, 0, 0, "-B", "a.txt"},
+      {{"/home/me/a.txt", "dir"}, 0, 0, 0, 0, "/home/me/a.txt", "dir"},
+      {{"a.txt", "a.txt"}, 0, 0, 0, 0, "a.txt", "a.txt"},
   };
   for (const SwitchCase& c : cases) {
     Parsed p = parse(c.args);
@@ -93,9 +93,8 @@ TEST(CommandLine, SwitchesAndNamesFillTheRunState) {
     EXPECT_EQ(p.rs.cis, c.cis);
     EXPECT_EQ(p.rs.useLineNo, c.useLineNo);
     EXPECT_EQ(p.rs.specCnt, 2);
-    EXPECT_EQ(p.rs.specOne, c.specOne);
-    EXPECT_EQ(p.rs.specTwo, c.specTwo);
-    EXPECT_EQ(p.rs.pathOne, c.pathOne);
+    EXPECT_STREQ(p.rs.specOne, c.specOne);
+    EXPECT_STREQ(p.rs.specTwo, c.specTwo);
     EXPECT_EQ(p.rs.diff, 0);
   }
 }
@@ -120,8 +119,8 @@ TEST(ExtensionRule, ExtensionOfTheFirstName) {
 
 TEST(ExtensionRule, BinaryExtensionsChooseBinaryUnlessASwitchDecided) {
   const std::pair<const char*, int> cases[] = {
-      {"X.SYS", 1}, {"X.EXE", 1}, {"X.BIN", 1},  {"X.COM", 1},      {"X.LIB", 1},
-      {"X.OBJ", 1}, {"X.TXT", 0}, {"X.EXEC", 1}, {"DIR.EXE\\A", 0}, {"A.EX", 0},
+      {"X.SYS", 1}, {"X.EXE", 1},  {"X.BIN", 1},      {"X.COM", 1}, {"X.LIB", 1}, {"X.OBJ", 1},
+      {"X.TXT", 0}, {"X.EXEC", 1}, {"DIR.EXE\\A", 0}, {"A.EX", 0},  {"x.obj", 1}, {"a.Exe", 1},
   };
   for (const auto& [name, bin] : cases) {
     RunState rs;
@@ -151,9 +150,10 @@ TEST(Errorlevel, MessageAndStatusFollowTheTally) {
     RunState rs;
     rs.diff = c.diff;
     StringSink sink;
+    TestBuffers buffers;
     int status;
     {
-      Writer out(sink);
+      Writer out(sink, buffers.ws.output, buffers.ws.outputSize);
       status = Errorlevel(rs, c.errlev, out);
     }
     EXPECT_EQ(sink.text, c.message);

@@ -392,8 +392,9 @@ namespace {
 
 TEST(BinaryComparison, OffsetsPast4GiBTakeTheDigitsTheyNeed) {
   StringSink sink;
+  TestBuffers buffers;
   {
-    Writer out(sink);
+    Writer out(sink, buffers.ws.output, buffers.ws.outputSize);
     writeDifferenceLine(0xFFFFFFFF, 0x00, 0xFF, out);
     writeDifferenceLine(0x100000010, 0x00, 0x01, out);
     writeDifferenceLine(0xFEDCBA9876543210, 0xAB, 0x0C, out);

@@ -11,10 +11,19 @@ namespace {
 
 using Pieces = std::vector<std::string>;
 
+// A reader with a buffer of its own, as a run gives it one.
+struct Reader {
+  explicit Reader(ByteSource& source, size_t size = 64 * 1024)
+      : buffer(size), reader(source, buffer.data(), buffer.size()) {}
+  std::vector<char> buffer;
+  LineReader reader;
+};
+
 // Every piece the reader delivers, whole (zero bytes included).
 Pieces readAll(const std::string& bytes, size_t maxRead) {
   MemorySource source(bytes, maxRead);
-  LineReader reader(source);
+  Reader r(source);
+  LineReader& reader = r.reader;
   Pieces pieces;
   Piece piece;
   while (reader.next(piece)) pieces.emplace_back(piece.data, piece.size);
@@ -86,7 +95,8 @@ TEST(LineReader, LongFileCrossesManyRefills) {
 
 TEST(LineReader, TextSizeStopsAtTheFirstZeroByte) {
   MemorySource source(std::string("ab\0c\0d\n", 7));
-  LineReader reader(source);
+  Reader r(source);
+  LineReader& reader = r.reader;
   Piece piece;
   ASSERT_TRUE(reader.next(piece));
   EXPECT_EQ(piece.size, 7u);
@@ -96,7 +106,8 @@ TEST(LineReader, TextSizeStopsAtTheFirstZeroByte) {
 TEST(LineReader, FailedReadLosesThePieceInProgressAndEndsTheText) {
   for (size_t maxRead : {size_t{1}, size_t{3}, SIZE_MAX}) {
     MemorySource source("abc\ndef\nghi\n", maxRead, 6);
-    LineReader reader(source);
+    Reader r(source);
+    LineReader& reader = r.reader;
     Piece piece;
     ASSERT_TRUE(reader.next(piece));
     EXPECT_EQ(std::string(piece.data, piece.size), "abc\n");
@@ -111,7 +122,8 @@ TEST(LineReader, LengthIsTheFileSizeWhateverWasRead) {
       std::string("ab\r\n\x1a"
                   "after",
                   10));
-  LineReader reader(source);
+  Reader r(source);
+  LineReader& reader = r.reader;
   uint64_t length = 0;
   ASSERT_TRUE(reader.length(length));
   EXPECT_EQ(length, 10u);
@@ -120,7 +132,8 @@ TEST(LineReader, LengthIsTheFileSizeWhateverWasRead) {
 TEST(LineReader, LengthOfAPipeCountsWhatIsReadAndTheRest) {
   std::string bytes = "ab\ncd\x1a" + std::string(200000, 'r');
   MemorySource source(bytes, 4096, -1, false);
-  LineReader reader(source);
+  Reader r(source);
+  LineReader& reader = r.reader;
   Piece piece;
   ASSERT_TRUE(reader.next(piece));
   ASSERT_TRUE(reader.next(piece));
@@ -130,9 +143,24 @@ TEST(LineReader, LengthOfAPipeCountsWhatIsReadAndTheRest) {
   EXPECT_EQ(length, bytes.size());
 }
 
+TEST(LineReader, LengthOfAFileReadToItsEndIsWhatWasRead) {
+  // sysfs files claim 4096 bytes whatever they hold; pipes claim nothing.
+  for (bool withSize : {true, false}) {
+    MemorySource source("0-3\n", SIZE_MAX, -1, withSize, 4096);
+    Reader r(source);
+    Piece piece;
+    ASSERT_TRUE(r.reader.next(piece));
+    ASSERT_FALSE(r.reader.next(piece));
+    uint64_t length = 0;
+    ASSERT_TRUE(r.reader.length(length));
+    EXPECT_EQ(length, 4u) << withSize;
+  }
+}
+
 TEST(LineReader, LengthOfAPipeFailsWithItsRead) {
   MemorySource source("ab\ncd\n", SIZE_MAX, 3, false);
-  LineReader reader(source);
+  Reader r(source);
+  LineReader& reader = r.reader;
   uint64_t length = 0;
   EXPECT_FALSE(reader.length(length));
   EXPECT_TRUE(reader.failed());

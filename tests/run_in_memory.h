@@ -14,12 +14,13 @@ struct Outcome {
 };
 
 // argv holds the program's name first, as the platform hands it to main.
-inline Outcome runInMemory(MemoryFileSystem& fs, const std::vector<const char*>& argv) {
+inline Outcome runInMemory(MemoryFileSystem& fs, const std::vector<const char*>& argv,
+                           const TestBuffers& buffers = TestBuffers()) {
   StringSink sink;
   Outcome r;
   {
-    Writer out(sink);
-    r.status = duetMain(static_cast<int>(argv.size()), argv.data(), fs, out);
+    Writer out(sink, buffers.ws.output, buffers.ws.outputSize);
+    r.status = duetMain(static_cast<int>(argv.size()), argv.data(), fs, out, buffers.ws);
   }
   r.output = sink.text;
   return r;

@@ -1,0 +1,85 @@
+#pragma once
+
+// Test doubles for the program's seams: files served from memory, output collected in a string,
+// and buffers for a run.
+
+#include <stdint.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "byte_source.h"
+#include "workspace.h"
+#include "writer.h"
+
+// Bytes in memory served as a file.
+class MemorySource : public ByteSource {
+ public:
+  // maxRead caps what one read delivers; failAt makes reads fail once that many bytes are
+  // delivered (-1: never); withSize false makes it a file without a size, like a pipe; size, when
+  // not -1, is the size the file claims whatever it holds (as sysfs files do).
+  explicit MemorySource(std::string data, size_t maxRead = SIZE_MAX, long long failAt = -1,
+                        bool withSize = true, long long claimedSize = -1);
+  virtual ~MemorySource() = default;
+  long long read(char* buf, size_t n) override;
+  long long size() override;
+
+ private:
+  std::string data_;
+  size_t pos_ = 0;
+  size_t maxRead_;
+  long long failAt_;
+  bool withSize_;
+  long long claimedSize_;
+};
+
+// A set of named in-memory files; names listed in directories exist but cannot be opened; names
+// listed in streams are one stream, whichever name opens it.
+class MemoryFileSystem : public FileSystem {
+ public:
+  struct File {
+    std::string data;
+    size_t maxRead = SIZE_MAX;
+    long long failAt = -1;
+    bool withSize = true;
+    long long claimedSize = -1;
+  };
+  std::map<std::string, File> files;
+  std::set<std::string> directories;
+  std::set<std::string> streams;
+
+  virtual ~MemoryFileSystem() = default;
+  void add(const std::string& name, std::string data) { files[name].data = std::move(data); }
+  bool exists(const char* path) override;
+  ByteSource* open(const char* path, int slot) override;
+  void close(ByteSource* source) override;
+  bool sameStream(ByteSource& one, ByteSource& two) override;
+
+ private:
+  std::unique_ptr<MemorySource> open_[2];
+  std::string openName_[2];
+};
+
+class StringSink : public OutputSink {
+ public:
+  std::string text;
+  virtual ~StringSink() = default;
+  void write(const char* data, size_t n) override { text.append(data, n); }
+};
+
+// The buffers of one run, on the heap; small sizes push the reading and the writing through
+// their refills.
+class TestBuffers {
+ public:
+  explicit TestBuffers(size_t inputSize = 64 * 1024, size_t outputSize = 64 * 1024)
+      : output_(outputSize), one_(inputSize), two_(inputSize) {
+    ws = {output_.data(), outputSize, one_.data(), two_.data(), inputSize};
+  }
+  Workspace ws;
+
+ private:
+  std::vector<char> output_, one_, two_;
+};
