@@ -1,6 +1,9 @@
 // Whole runs in memory: arguments, files, the exact output and the exit status.
 #include <gtest/gtest.h>
+#include <stdio.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -373,6 +376,80 @@ TEST(Failures, OpenAndReadFailuresAreReported) {
     Outcome r = run(fs, c.args);
     EXPECT_EQ(r.output, c.output) << c.name;
     EXPECT_EQ(r.status, 1) << c.name;
+  }
+}
+
+// The binary comparison as a plain loop over 1024-byte blocks: block k of the first file, then
+// block k of the second; a read that fails ends it with nothing of its block compared.
+std::string binaryModel(const MemoryFileSystem::File& one, const MemoryFileSystem::File& two) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = kBinHeader;
+  auto read = [](const MemoryFileSystem::File& f, size_t start, size_t& count) {
+    size_t end = std::min(f.data.size(), start + 1024);
+    // A full block asks for nothing more; a short one asks again, and meets a failure there.
+    bool shortBlock = end < start + 1024;
+    if (f.failAt >= 0 && static_cast<size_t>(f.failAt) < end + shortBlock) return false;
+    count = end > start ? end - start : 0;
+    return true;
+  };
+  for (size_t start = 0;; start += 1024) {
+    size_t a = 0, b = 0;
+    if (!read(one, start, a)) return out + "Can't read 1.BIN.\n\nCan't read file!";
+    if (!read(two, start, b)) return out + "Can't read 2.BIN.\n\nCan't read file!";
+    for (size_t x = start; x < start + std::min(a, b); ++x) {
+      unsigned char p = one.data[x], q = two.data[x];
+      if (p == q) continue;
+      char line[32];
+      snprintf(line, sizeof line, "%08zX: %c%c %c%c\n", x, hex[p >> 4], hex[p & 15], hex[q >> 4],
+               hex[q & 15]);
+      out += line;
+    }
+    if (a < 1024 || b < 1024) {
+      if (a != b) out += a > b ? "1.BIN longer than 2.BIN.\n" : "2.BIN longer than 1.BIN.\n";
+      return out;
+    }
+  }
+}
+
+TEST(BinaryComparison, ChunksAnswerAsALoopOverBlocksWould) {
+  std::mt19937 rng(20261223);
+  auto pick = [&](size_t n) { return static_cast<size_t>(rng() % (n + 1)); };
+  for (int round = 0; round < 3000; ++round) {
+    MemoryFileSystem::File f[2];
+    for (auto& file : f) {
+      size_t len = pick(1) ? pick(9000) : 1024 * pick(8);
+      file.data.assign(len, '\0');
+      file.maxRead = 1 + pick(3000);
+      if (pick(2))
+        file.failAt = static_cast<long long>(pick(3) ? pick(len) : 1024 * pick(len / 1024));
+    }
+    for (size_t i = 0, n = pick(6); i < n && !f[0].data.empty(); ++i)
+      f[0].data[pick(f[0].data.size() - 1)] = static_cast<char>(1 + pick(254));
+    std::string expected = binaryModel(f[0], f[1]);
+    for (size_t chunk : {1024, 3072, 65536}) {
+      MemoryFileSystem fs;
+      fs.files["1.bin"] = f[0];
+      fs.files["2.bin"] = f[1];
+      Outcome r = runInMemory(fs, {"duet", "1.bin", "2.bin"}, TestBuffers(chunk));
+      ASSERT_EQ(r.output.substr(0, r.output.rfind('\n') + 1),
+                expected.substr(0, expected.rfind('\n') + 1))
+          << "round " << round << ", chunk " << chunk << ", lengths " << f[0].data.size() << " "
+          << f[1].data.size() << ", fail at " << f[0].failAt << " " << f[1].failAt;
+      ASSERT_EQ(r.output.find("Can't read") != std::string::npos,
+                expected.find("Can't read") != std::string::npos);
+    }
+  }
+}
+
+TEST(Comparison, OneStreamNamedTwiceIsComparedWithItselfUnread) {
+  for (const char* mode : {"/l", "/b"}) {
+    MemoryFileSystem fs;
+    fs.files["tty"] = {"abc\n", 1, 2, false};  // would fail if it were read
+    fs.streams.insert("tty");
+    Outcome r = run(fs, {mode, "tty", "tty"});
+    EXPECT_EQ(r.output, std::string(mode[1] == 'b' ? "Binary" : "Text") +
+                            " comparison of TTY and TTY\nNo differences encountered.");
+    EXPECT_EQ(r.status, 0);
   }
 }
 
