@@ -183,17 +183,6 @@ const struct Case {
      "Binary comparison of /DEV/STDIN and /DEV/STDIN\nNo differences encountered.", 0, kPosix},
     {"mkfifo fifo && { seq 1000 >fifo & } && $DUET fifo fifo; s=$?; wait; rm fifo; exit $s",
      "Text comparison of FIFO and FIFO\nNo differences encountered.", 0, kPosix},
-    // Every mode and the usage screen run in a stack of 16 KiB.
-    {"ulimit -s 16; $DUET /b zeros.bin zeros1.bin",
-     "Binary comparison of ZEROS.BIN and ZEROS1.BIN\n0001869F: 00 01\n1 difference encountered.", 1,
-     kPosix},
-    {"ulimit -s 16; $DUET /n a300.txt a300up.txt | tail -n 4",
-     "***** A300UP.TXT\n300: A300\n" + kClosing + "Differences encountered.", 0, kPosix},
-    {"ulimit -s 16; $DUET /c a300.txt a300up.txt",
-     "Text comparison of A300.TXT and A300UP.TXT     Without case sensitivity.\n"
-     "No differences encountered.",
-     0, kPosix},
-    {"ulimit -s 16; $DUET old.txt", kUsage, 1, kPosix},
     // Windows: every "/" argument is a switch; names are found whatever their case; "\"
     // separates folders, also for the extension rule.
     {"$DUET old.txt new.txt /x/y", "Invalid switch, \"/x/y\"\n" + kUsage, 1, kWindowsOnly},

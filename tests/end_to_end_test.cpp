@@ -14,6 +14,9 @@
 
 #include "end_to_end_cases.h"
 
+#ifndef DUET_SANITIZED
+#define DUET_SANITIZED 0
+#endif
 #ifndef DUET_ON_WINDOWS
 #define DUET_ON_WINDOWS 0
 #endif
@@ -135,6 +138,33 @@ TEST_F(EndToEnd, ClosedPipeEndsTheProgramLikeAnyFilter) {
   Result r = sh("$DUET /b zeros.bin ones.bin | head -c 21; echo \" ${PIPESTATUS[0]}\"");
   EXPECT_EQ(r.out, "Binary comparison of  141\n");
   EXPECT_EQ(r.err, "");
+}
+
+// Every mode and the usage screen run in a stack of 16 KiB: nothing large lives in a frame.
+TEST_F(EndToEnd, SmallStack) {
+  if (kWindows) GTEST_SKIP() << "ulimit is POSIX";
+  if (DUET_SANITIZED) GTEST_SKIP() << "the sanitizers' run-time needs a larger stack";
+  const struct {
+    std::string command, output;
+    int status;
+  } cases[] = {
+      {"$DUET /b zeros.bin zeros1.bin",
+       "Binary comparison of ZEROS.BIN and ZEROS1.BIN\n0001869F: 00 01\n1 difference encountered.",
+       1},
+      {"$DUET /n a300.txt a300up.txt | tail -n 4",
+       "***** A300UP.TXT\n300: A300\n" + kClosing + "Differences encountered.", 0},
+      {"$DUET /c a300.txt a300up.txt",
+       "Text comparison of A300.TXT and A300UP.TXT     Without case sensitivity.\n"
+       "No differences encountered.",
+       0},
+      {"$DUET old.txt", kUsage, 1},
+  };
+  for (const auto& c : cases) {
+    Result r = sh("ulimit -s 16; " + c.command);
+    EXPECT_EQ(r.out, c.output) << c.command;
+    EXPECT_EQ(r.status, c.status) << c.command;
+    EXPECT_EQ(r.err, "") << c.command;
+  }
 }
 
 // A sysfs file claims 4096 bytes whatever it holds; read to its end, its length is what it held.
