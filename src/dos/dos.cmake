@@ -1,0 +1,49 @@
+# DUET.EXE for MS-DOS: the comparison sources, the DOS platform module and the program's own
+# start-up and run-time support, linked by duet.ld into an MZ .EXE of the small model. Included
+# by the root CMakeLists.txt when the toolchain file cmake/dos-i386.cmake sets DUET_DOS; the root
+# names the comparison sources in DUET_CORE_SOURCES.
+enable_language(ASM)
+
+set(DUET_DOS_DIR ${CMAKE_CURRENT_LIST_DIR})
+get_filename_component(DUET_DOS_ROOT ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
+
+add_library(duet_dos_runtime OBJECT
+  ${DUET_DOS_DIR}/entry.S
+  ${DUET_DOS_DIR}/startup.cpp
+  ${DUET_DOS_DIR}/string_functions.cpp
+  ${DUET_DOS_DIR}/int64_helpers.cpp
+  ${DUET_DOS_DIR}/cxx_support.cpp)
+target_include_directories(duet_dos_runtime PUBLIC ${DUET_DOS_DIR})
+target_compile_options(duet_dos_runtime PRIVATE
+  "$<$<COMPILE_LANGUAGE:CXX>:${DUET_DOS_CXX_OPTIONS}>")
+# Loops that look like memset or memcpy (or a bit count) must not become calls of themselves.
+set_source_files_properties(${DUET_DOS_DIR}/string_functions.cpp
+                            ${DUET_DOS_DIR}/int64_helpers.cpp
+  PROPERTIES COMPILE_OPTIONS "-fno-tree-loop-distribute-patterns;-fno-builtin")
+
+# An ELF file NAME.elf linked from the sources and the run-time support, and beside it NAME.EXE,
+# its image as DOS loads it.
+function(duet_dos_executable target name)
+  add_executable(${target} ${ARGN} $<TARGET_OBJECTS:duet_dos_runtime>)
+  target_include_directories(${target} PRIVATE ${DUET_DOS_DIR})
+  target_compile_options(${target} PRIVATE ${DUET_DOS_CXX_OPTIONS})
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX .elf
+                        LINK_DEPENDS ${DUET_DOS_DIR}/duet.ld)
+  # A section the script does not place is an error, not something ld puts somewhere.
+  target_link_options(${target} PRIVATE -nostdlib -static -Wl,-m,elf_i386
+    -Wl,-T,${DUET_DOS_DIR}/duet.ld -Wl,--build-id=none -Wl,--gc-sections
+    -Wl,--orphan-handling=error -Wl,-Map,${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${target}>
+            ${CMAKE_CURRENT_BINARY_DIR}/${name}.EXE
+    COMMENT "Making ${name}.EXE")
+endfunction()
+
+duet_dos_executable(duet_dos DUET
+  ${DUET_CORE_SOURCES}
+  ${DUET_DOS_ROOT}/src/platform_dos.cpp
+  ${DUET_DOS_ROOT}/src/main.cpp)
+target_include_directories(duet_dos PRIVATE ${DUET_DOS_ROOT}/src)
+
+# A check of the start-up and the run-time support alone, run by the DOS tests beside DUET.EXE.
+duet_dos_executable(duet_dos_runtime_check RTCHECK ${DUET_DOS_ROOT}/tests/dos/runtime_check.cpp)

@@ -1,0 +1,84 @@
+/* An MS-DOS .EXE of the small model: one code segment and one segment for data and stack, each
+   at most 64 KiB, both addressed from offset 0 by their own segment register (CS; DS = SS = ES).
+   The 32-byte MZ header carries no relocations: the start-up finds the data segment in SS, which
+   the loader sets from the header. Sections are laid out by load address for objcopy -O binary. */
+OUTPUT_FORMAT("elf32-i386")
+OUTPUT_ARCH(i386)
+ENTRY(_start)
+
+HEADER_SIZE = 32;
+MIN_STACK = 8K;
+/* The stack takes what the data segment leaves; its top stays below 64 KiB so that SP starts at
+   a plain 16-bit value. */
+STACK_TOP = 0xFFF0;
+
+SECTIONS
+{
+  .header 0 : AT(0)
+  {
+    SHORT(0x5A4D)                                   /* "MZ" */
+    SHORT(__exe_size % 512)                         /* bytes in the last 512-byte page */
+    SHORT((__exe_size + 511) / 512)                 /* pages in the file */
+    SHORT(0)                                        /* relocations */
+    SHORT(HEADER_SIZE / 16)                         /* header size in paragraphs */
+    SHORT((STACK_TOP - SIZEOF(.data)) / 16)         /* paragraphs needed beyond the image */
+    SHORT((STACK_TOP - SIZEOF(.data)) / 16)         /* and no more */
+    SHORT(__data_paragraph)                         /* SS, relative to the image */
+    SHORT(STACK_TOP)                                /* SP */
+    SHORT(0)                                        /* checksum, not used */
+    SHORT(_start)                                   /* IP */
+    SHORT(0)                                        /* CS, relative to the image */
+    SHORT(0x1C)                                     /* relocation table: none there */
+    SHORT(0)                                        /* overlay number */
+    . = HEADER_SIZE;
+  }
+
+  /* The code segment: offset 0 is the entry, so no function sits at the null address. */
+  .text 0 : AT(HEADER_SIZE)
+  {
+    KEEP(*(.text.entry))
+    *(.text .text.*)
+    . = ALIGN(16);
+  }
+  __data_paragraph = SIZEOF(.text) / 16;
+
+  /* The data segment. Its first paragraph is kept empty, so that no object has the address 0
+     and a null pointer never equals a real one. */
+  .data 0 : AT(HEADER_SIZE + SIZEOF(.text))
+  {
+    LONG(0) LONG(0) LONG(0) LONG(0)
+    *(.rodata .rodata.*)
+    . = ALIGN(4);
+    __init_array_start = .;
+    KEEP(*(SORT_BY_INIT_PRIORITY(.init_array.*)))
+    KEEP(*(.init_array))
+    __init_array_end = .;
+    *(.data .data.*)
+    . = ALIGN(16);
+  }
+  __exe_size = HEADER_SIZE + SIZEOF(.text) + SIZEOF(.data);
+
+  .bss (NOLOAD) :
+  {
+    __bss_start = .;
+    *(.bss .bss.*)
+    *(COMMON)
+    . = ALIGN(16);
+    __bss_end = .;
+  }
+  __stack_bottom = __bss_end;
+  __stack_top = STACK_TOP;
+
+  /* What only dynamic linking or position-independent code fills: it must stay empty. */
+  .unused (NOLOAD) : { *(.got) *(.got.plt) *(.igot.plt) *(.iplt) *(.plt) *(.rel.*) *(.rela.*) }
+
+  /* The program ends through DOS: nothing runs after main. */
+  /DISCARD/ : { *(.comment) *(.note.*) *(.eh_frame*) *(.fini_array*) }
+}
+
+/* DOSBox goes on past 64 KiB where a real 386 faults: a segment that grew too large must stop
+   the build instead. */
+ASSERT(SIZEOF(.text) <= 0x10000, "DUET.EXE: the code is larger than its 64 KiB segment")
+ASSERT(__bss_end + MIN_STACK <= STACK_TOP, "DUET.EXE: data and stack do not fit 64 KiB")
+ASSERT(SIZEOF(.unused) == 0, "DUET.EXE: code that needs a dynamic linker")
+ASSERT(SIZEOF(.header) == HEADER_SIZE, "DUET.EXE: the MZ header must take 32 bytes")

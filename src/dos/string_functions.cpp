@@ -1,0 +1,62 @@
+// The C library's byte-string functions that the compiler and the program call. This file is
+// compiled without loop-idiom recognition, which would turn these loops into calls of
+// themselves. Every count is below 64 KiB: all data lies in one segment.
+#include <stddef.h>
+
+extern "C" {
+
+void* memcpy(void* to, const void* from, size_t n) {
+  void* result = to;
+  size_t words = n >> 2;
+  asm volatile("rep movsl" : "+D"(to), "+S"(from), "+c"(words) : : "memory");
+  n &= 3;
+  asm volatile("rep movsb" : "+D"(to), "+S"(from), "+c"(n) : : "memory");
+  return result;
+}
+
+void* memmove(void* to, const void* from, size_t n) {
+  unsigned char* d = static_cast<unsigned char*>(to);
+  const unsigned char* s = static_cast<const unsigned char*>(from);
+  if (d <= s || d >= s + n) return memcpy(to, from, n);
+  while (n > 0) {
+    --n;
+    d[n] = s[n];
+  }
+  return to;
+}
+
+void* memset(void* to, int c, size_t n) {
+  void* result = to;
+  asm volatile("rep stosb" : "+D"(to), "+c"(n) : "a"(c) : "memory");
+  return result;
+}
+
+int memcmp(const void* one, const void* two, size_t n) {
+  const unsigned char* a = static_cast<const unsigned char*>(one);
+  const unsigned char* b = static_cast<const unsigned char*>(two);
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  return 0;
+}
+
+void* memchr(const void* s, int c, size_t n) {
+  const unsigned char* p = static_cast<const unsigned char*>(s);
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] == static_cast<unsigned char>(c)) return const_cast<unsigned char*>(p + i);
+  return nullptr;
+}
+
+size_t strlen(const char* s) {
+  size_t n = 0;
+  while (s[n] != 0) ++n;
+  return n;
+}
+
+char* strchr(const char* s, int c) {
+  for (;; ++s) {
+    if (*s == static_cast<char>(c)) return const_cast<char*>(s);
+    if (*s == 0) return nullptr;
+  }
+}
+
+}  // extern "C"

@@ -1,0 +1,231 @@
+// DUET.EXE in DOSBox: every case of the end-to-end table that can be typed at a DOS prompt, and
+// cases of DOS's own, all in one start of the emulator. Output is read from the file it was
+// redirected to, with CR LF line ends; the exit status is the errorlevel.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "dosbox.h"
+#include "end_to_end_cases.h"
+
+namespace {
+
+// An 8.3 name of printable ASCII without blanks: what DOS can name.
+bool isDosName(const std::string& name) {
+  size_t dot = name.find('.');
+  std::string base = name.substr(0, dot);
+  std::string ext = dot == std::string::npos ? "" : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3 || ext.find('.') != std::string::npos)
+    return false;
+  for (char c : name)
+    if (c <= ' ' || c > '~') return false;
+  return true;
+}
+
+// The DOS command line for a case of the shared table: "$DUET" and its arguments, with bash's
+// quotes taken off. False for what DOS cannot type: pipes, redirections other than to
+// /dev/null, several commands, names with blanks, drives other than C:.
+bool dosLine(const std::string& command, DosRun& run) {
+  const std::string prefix = "$DUET ";
+  const std::string toNull = " >/dev/null";
+  if (command.compare(0, prefix.size(), prefix) != 0) return false;
+  std::string rest = command.substr(prefix.size());
+  if (rest.size() > toNull.size() &&
+      rest.compare(rest.size() - toNull.size(), toNull.size(), toNull) == 0) {
+    run.discardOutput = true;
+    rest.resize(rest.size() - toNull.size());
+  }
+  std::vector<std::string> words(1);
+  bool quoted = false;
+  for (char c : rest) {
+    if (c == '\'') {
+      quoted = !quoted;
+    } else if (!quoted && c == ' ') {
+      if (!words.back().empty()) words.emplace_back();
+    } else if (c == ' ' || std::string(";|&<>$()`\"").find(c) != std::string::npos) {
+      return false;
+    } else {
+      words.back() += c;
+    }
+  }
+  run.line = "DUET.EXE";
+  for (const std::string& w : words) {
+    if (w.size() >= 2 && w[1] == ':' && (w[0] | 0x20) != 'c') return false;
+    run.line += " " + w;
+  }
+  return true;
+}
+
+// The first header line of a difference block for a first file of this name.
+std::string blockHead(const std::string& name) {
+  return "***** " + name + " " + std::string(name.size() < 32 ? 32 - name.size() : 0, '*') + "\n";
+}
+
+std::string pattern(size_t n) {
+  std::string s(n, '\0');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>(i);
+  return s;
+}
+
+std::string withByte(std::string s, size_t at, char c) {
+  s[at] = c;
+  return s;
+}
+
+const std::string kLine1023(1023, 'a');
+const std::string k70000 = lines(70000, "x");
+
+// Files for the DOS cases, beside those of the shared table.
+const struct {
+  const char* name;
+  std::string bytes;
+} kDosFixtures[] = {
+    {"k1.bin", pattern(1024)},
+    {"k2.bin", pattern(1024) + pattern(1024)},
+    {"k1x.bin", withByte(pattern(1024), 1023, 0)},
+    {"t1023.txt", kLine1023 + "\n"},
+    {"t1023b.txt", kLine1023 + "b\n"},
+    {"z64k.bin", withByte(withByte(std::string(100000, '\0'), 0x10000, 1), 99999, 2)},
+    {"l70k.txt", k70000},
+    {"l70kb.txt", k70000.substr(0, k70000.size() - 7) + "x7000y\n"},
+    {"l70kc.txt", k70000 + "x70001\n"},
+    {"z300.bin", std::string(300, '\0')},
+    {"o300.bin", std::string(300, '\x7f')},
+    // Handle reads deliver CR and Ctrl-Z as they are; the reader drops the one and stops at the
+    // other, and the size counts every byte.
+    {"ctrlz.txt", "alpha\r\nbeta\r\r\ngamma\n\032delta\n"},
+    {"dir.exe/a", std::string("MZ\x90\x00", 4)},
+};
+
+std::string differences300() {
+  std::string out = "Text comparison of A300.TXT and B300.TXT\n";
+  for (int i = 1; i <= 300; ++i) {
+    std::string n = std::to_string(i);
+    out += blockHead("A300.TXT") + n + ": a" + n + "\n***** B300.TXT\n" + n + ": b" + n + "\n" +
+           kClosing;
+  }
+  return out + "Differences encountered.";
+}
+
+std::string binary300() {
+  std::string out = "Binary comparison of Z300.BIN and O300.BIN\n";
+  const char* hex = "0123456789ABCDEF";
+  for (int i = 0; i < 300; ++i)
+    out += std::string("00000") + hex[i >> 8] + hex[(i >> 4) & 15] + hex[i & 15] + ": 00 7F\n";
+  return out + "Differences encountered.";
+}
+
+const std::string kOldNew =
+    "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.";
+
+const struct DosCase {
+  std::string line;
+  std::string output;
+  int status;
+} kDosCases[] = {
+    // Names typed in any case find the files; messages show them upper-cased.
+    {"DUET.EXE /n Old.Txt nEW.tXT", kOldNew, 1},
+    // Folders with "\", a drive, "..".
+    {"DUET.EXE sub2\\inner.txt C:\\SUB2\\..\\OLD.TXT",
+     "Text comparison of SUB2\\INNER.TXT and C:\\SUB2\\..\\OLD.TXT\nNo differences encountered.",
+     0},
+    // The extension rule stops at "\": a file A in a folder DIR.EXE is compared as text.
+    {"DUET.EXE DIR.EXE\\A b.exe",
+     "Text comparison of DIR.EXE\\A and B.EXE\n" + blockHead("DIR.EXE\\A") +
+         "MZ\x90***** B.EXE\nMZ\x91" + kClosing + "1 difference encountered.",
+     1},
+    // A directory passes the existence test and cannot be opened, first or second.
+    {"DUET.EXE old.txt sub",
+     "Text comparison of OLD.TXT and SUB\nCan't open SUB for reading.\n\nCan't open file!", 1},
+    {"DUET.EXE /b sub old.txt",
+     "Binary comparison of SUB and OLD.TXT\nCan't open SUB for reading.\n\nCan't open file!", 1},
+    // Every argument that begins with "/" is a switch.
+    {"DUET.EXE old.txt new.txt /sub/old.txt", "Invalid switch, \"/sub/old.txt\"\n" + kUsage, 1},
+    // Blanks and tabs separate arguments; double quotes group words and are dropped.
+    {"DUET.EXE \"/n\"\t\"old.txt\"\t new.txt", kOldNew, 1},
+    {"DUET.EXE \"/n old.txt\" new.txt", "Invalid switch, \"/n old.txt\"\n" + kUsage, 1},
+    // Whole 1024-byte blocks: the loop's last pass reads nothing from either file.
+    {"DUET.EXE /b k1.bin k2.bin",
+     "Binary comparison of K1.BIN and K2.BIN\nK2.BIN longer than K1.BIN.\n"
+     "No differences encountered.",
+     0},
+    {"DUET.EXE k2.bin k2.bin",
+     "Binary comparison of K2.BIN and K2.BIN\nNo differences encountered.", 0},
+    {"DUET.EXE k1.bin k1x.bin",
+     "Binary comparison of K1.BIN and K1X.BIN\n000003FF: FF 00\n"
+     "1 difference encountered.",
+     1},
+    // A line of 1023 characters is one piece, its LF the next.
+    {"DUET.EXE /n t1023.txt t1023b.txt",
+     "Text comparison of T1023.TXT and T1023B.TXT\n" + blockHead("T1023.TXT") +
+         "2: \n***** T1023B.TXT\n2: b\n" + kClosing +
+         "T1023B.TXT longer than T1023.TXT.\n1 difference encountered.",
+     1},
+    // Past 64 KiB: offsets, pair numbers and sizes beyond 16 bits.
+    {"DUET.EXE /b zeros.bin z64k.bin",
+     "Binary comparison of ZEROS.BIN and Z64K.BIN\n00010000: 00 01\n0001869F: 00 02\n"
+     "2 differences encountered.",
+     2},
+    {"DUET.EXE /n l70k.txt l70kb.txt",
+     "Text comparison of L70K.TXT and L70KB.TXT\n" + blockHead("L70K.TXT") +
+         "70000: x70000\n***** L70KB.TXT\n70000: x7000y\n" + kClosing + "1 difference encountered.",
+     1},
+    {"DUET.EXE l70kc.txt l70k.txt",
+     "Text comparison of L70KC.TXT and L70K.TXT\nL70KC.TXT longer than L70K.TXT.\n"
+     "No differences encountered.",
+     0},
+    // 300 differences: each reported, the errorlevel stops at 255.
+    {"DUET.EXE /n a300.txt b300.txt", differences300(), 255},
+    {"DUET.EXE z300.bin o300.bin", binary300(), 255},
+    // CR and Ctrl-Z reach the reader as bytes.
+    {"DUET.EXE ctrlz.txt old.txt",
+     "Text comparison of CTRLZ.TXT and OLD.TXT\nCTRLZ.TXT longer than OLD.TXT.\n"
+     "No differences encountered.",
+     0},
+};
+
+// One start of DOSBox runs the whole table: the shared cases first, then DOS's own.
+TEST(DosEndToEnd, Table) {
+  TempFolder drive, scratch;
+  const std::string& c = drive.path();
+  ASSERT_FALSE(c.empty());
+  ASSERT_FALSE(scratch.path().empty());
+  ASSERT_EQ(system(("cp '" DUET_DOS_EXE "' '" + c + "/DUET.EXE'").c_str()), 0);
+  for (const Fixture& f : kFixtures)
+    if (isDosName(f.name)) writeHostFile(c + "/" + f.name, f.bytes);
+  for (const char* folder : {"/sub", "/sub2", "/dirx.exe", "/dir.exe"})
+    ASSERT_EQ(mkdir((c + folder).c_str(), 0755), 0);
+  writeHostFile(c + "/sub2/inner.txt", "alpha\nbeta\ngamma\n");
+  writeHostFile(c + "/dirx.exe/a", std::string("MZ\x90\x00", 4));
+  for (const auto& f : kDosFixtures) writeHostFile(c + "/" + f.name, f.bytes);
+
+  std::vector<DosRun> runs;
+  std::vector<std::string> outputs;
+  std::vector<int> statuses;
+  for (const Case& t : kCases) {
+    DosRun run;
+    if (t.where == kPosix || !dosLine(t.command, run)) continue;
+    runs.push_back(run);
+    outputs.push_back(run.discardOutput ? "" : withCrLf(t.output));
+    statuses.push_back(t.status);
+  }
+  size_t shared = runs.size();
+  EXPECT_GE(shared, 20u) << "cases of the shared table that DOS takes";
+  for (const DosCase& t : kDosCases) {
+    runs.emplace_back(t.line);
+    outputs.push_back(withCrLf(t.output));
+    statuses.push_back(t.status);
+  }
+
+  ASSERT_EQ(runInDosBox(scratch.path(), c, runs), "");
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(i < shared ? "shared table" : "DOS case");
+    EXPECT_EQ(runs[i].output, outputs[i]) << runs[i].line;
+    EXPECT_EQ(runs[i].errorlevel, statuses[i]) << runs[i].line;
+  }
+}
+
+}  // namespace
