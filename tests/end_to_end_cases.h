@@ -49,7 +49,8 @@ const std::string kOldNewBlock =
     "***** NEW.TXT\n3: Gamma\n" +
     kClosing;
 
-enum Where { kEverywhere, kPosix, kWindowsOnly };
+// Where a case applies: everywhere, on POSIX only, or on Windows and DOS only.
+enum Where { kEverywhere, kPosix, kNotPosix };
 
 const struct Case {
   std::string command;
@@ -183,29 +184,29 @@ const struct Case {
      "Binary comparison of /DEV/STDIN and /DEV/STDIN\nNo differences encountered.", 0, kPosix},
     {"mkfifo fifo && { seq 1000 >fifo & } && $DUET fifo fifo; s=$?; wait; rm fifo; exit $s",
      "Text comparison of FIFO and FIFO\nNo differences encountered.", 0, kPosix},
-    // Windows: every "/" argument is a switch; names are found whatever their case; "\"
+    // Windows and DOS: every "/" argument is a switch; names are found whatever their case; "\"
     // separates folders, also for the extension rule.
-    {"$DUET old.txt new.txt /x/y", "Invalid switch, \"/x/y\"\n" + kUsage, 1, kWindowsOnly},
+    {"$DUET old.txt new.txt /x/y", "Invalid switch, \"/x/y\"\n" + kUsage, 1, kNotPosix},
     {"$DUET /n OLD.TXT New.Txt",
      "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.", 1,
-     kWindowsOnly},
+     kNotPosix},
     // Wine reads Z:\proc\self\mem as /proc/self/mem, whose first read fails.
     {"$DUET 'Z:\\proc\\self\\mem' old.txt",
      "Text comparison of Z:\\PROC\\SELF\\MEM and OLD.TXT\nCan't read Z:\\PROC\\SELF\\MEM.\n"
      "\nCan't read file!",
-     1, kWindowsOnly},
+     1, kNotPosix},
     {"$DUET /b old.txt 'Z:\\proc\\self\\mem'",
      "Binary comparison of OLD.TXT and Z:\\PROC\\SELF\\MEM\nCan't read Z:\\PROC\\SELF\\MEM.\n"
      "\nCan't read file!",
-     1, kWindowsOnly},
+     1, kNotPosix},
     {"$DUET 'sub2\\inner.txt' old.txt",
      "Text comparison of SUB2\\INNER.TXT and OLD.TXT\nNo differences encountered.", 0,
-     kWindowsOnly},
+     kNotPosix},
     {"$DUET 'dirx.exe\\a' b.exe",
      "Text comparison of DIRX.EXE\\A and B.EXE\n***** DIRX.EXE\\A **********************\n"
      "MZ\x90***** B.EXE\nMZ\x91" +
          kClosing + "1 difference encountered.",
-     1, kWindowsOnly},
+     1, kNotPosix},
 };
 
 }  // namespace

@@ -102,7 +102,7 @@ std::string EndToEnd::dir_;
 
 TEST_F(EndToEnd, GoldenTable) {
   for (const Case& c : kCases) {
-    if (c.where == (kWindows ? kPosix : kWindowsOnly)) continue;
+    if (c.where == (kWindows ? kPosix : kNotPosix)) continue;
     Result r = sh(c.command);
     EXPECT_EQ(r.out, onStdout(c.output)) << c.command;
     EXPECT_EQ(r.status, c.status) << c.command;
