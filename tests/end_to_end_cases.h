@@ -182,7 +182,9 @@ const struct Case {
      "Text comparison of /DEV/STDIN and /DEV/STDIN\nNo differences encountered.", 0, kPosix},
     {"seq 100000 | $DUET /B /dev/stdin /dev/stdin",
      "Binary comparison of /DEV/STDIN and /DEV/STDIN\nNo differences encountered.", 0, kPosix},
-    {"mkfifo fifo && { seq 1000 >fifo & } && $DUET fifo fifo; s=$?; wait; rm fifo; exit $s",
+    // The writer holds the FIFO open for a second, so that the second open finds it there.
+    {"mkfifo fifo && { { seq 1000; sleep 1; } >fifo & } && $DUET fifo fifo; s=$?; wait; rm fifo; "
+     "exit $s",
      "Text comparison of FIFO and FIFO\nNo differences encountered.", 0, kPosix},
     // Windows and DOS: every "/" argument is a switch; names are found whatever their case; "\"
     // separates folders, also for the extension rule.
