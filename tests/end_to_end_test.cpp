@@ -133,8 +133,11 @@ TEST_F(EndToEnd, DriveLetterPath) {
   EXPECT_EQ(r.err, "");
 }
 
+// What follows needs POSIX: SIGPIPE, ulimit, sysfs, pseudo-terminals, O_NONBLOCK. Left out of
+// the Wine run altogether, where each test would pay for a Wine start only to be skipped.
+#if !DUET_ON_WINDOWS
+
 TEST_F(EndToEnd, ClosedPipeEndsTheProgramLikeAnyFilter) {
-  if (kWindows) GTEST_SKIP() << "SIGPIPE is POSIX";
   Result r = sh("$DUET /b zeros.bin ones.bin | head -c 21; echo \" ${PIPESTATUS[0]}\"");
   EXPECT_EQ(r.out, "Binary comparison of  141\n");
   EXPECT_EQ(r.err, "");
@@ -142,7 +145,6 @@ TEST_F(EndToEnd, ClosedPipeEndsTheProgramLikeAnyFilter) {
 
 // Every mode and the usage screen run in a stack of 16 KiB: nothing large lives in a frame.
 TEST_F(EndToEnd, SmallStack) {
-  if (kWindows) GTEST_SKIP() << "ulimit is POSIX";
   if (DUET_SANITIZED) GTEST_SKIP() << "the sanitizers' run-time needs a larger stack";
   const struct {
     std::string command, output;
@@ -169,7 +171,6 @@ TEST_F(EndToEnd, SmallStack) {
 
 // A sysfs file claims 4096 bytes whatever it holds; read to its end, its length is what it held.
 TEST_F(EndToEnd, SysfsFileHasTheLengthThatWasRead) {
-  if (kWindows) GTEST_SKIP() << "sysfs is Linux";
   const char* online = "/sys/devices/system/cpu/online";
   if (access(online, R_OK) != 0) GTEST_SKIP() << "no " << online;
   Result r = sh(std::string("cat ") + online + " >online; $DUET " + online + " online");
@@ -214,7 +215,6 @@ sys.exit(p.wait())
 )";
 
 TEST_F(EndToEnd, FailedReadsKeepTheBlockOrder) {
-  if (kWindows) GTEST_SKIP() << "pseudo-terminals are POSIX";
   std::ofstream(dir_ + "/terminals.py") << kTerminals;
   const struct {
     const char* feeds;
@@ -255,7 +255,6 @@ sys.exit(p.wait())
 )";
 
 TEST_F(EndToEnd, NonBlockingOutputLosesNothing) {
-  if (kWindows) GTEST_SKIP() << "O_NONBLOCK is POSIX";
   std::ofstream(dir_ + "/nonblocking.py") << kNonBlocking;
   for (const char* args : {"/b zeros.bin ones.bin", "/l /n zeros.bin ones.bin"}) {
     Result plain = sh(std::string("$DUET ") + args + " | cat; exit ${PIPESTATUS[0]}");
@@ -266,5 +265,7 @@ TEST_F(EndToEnd, NonBlockingOutputLosesNothing) {
     EXPECT_EQ(r.err, "") << args;
   }
 }
+
+#endif  // !DUET_ON_WINDOWS
 
 }  // namespace
