@@ -1,5 +1,7 @@
-// The text and binary comparisons on two inputs cut from the fuzz data, with switches from it:
-// no crash, no sanitizer report, and the tally and the reports agree with a plain model.
+// The text and binary comparisons on two inputs cut from the fuzz data, or on one input and a
+// copy of it with other line ends or a byte changed, with switches and buffer sizes from it: no
+// crash, no sanitizer report, the text output byte for byte the plain model's, and the binary
+// tally and reports the model's.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -10,12 +12,6 @@
 #include "text_model.h"
 
 namespace {
-
-size_t countOf(const std::string& text, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 bool endsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -31,10 +27,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string rest(reinterpret_cast<const char*>(data) + 4, size - 4);
   std::string one = rest.substr(0, split), two = rest.substr(split);
   bool binary = flags & 1, ignoreCase = flags & 2, numbers = flags & 4;
-  if (!binary) {  // keep '*' out of the pieces, so that the blocks can be counted
-    for (std::string* s : {&one, &two})
-      for (char& c : *s)
-        if (c == '*') c = '+';
+  // The equal runs and the CR LF against LF runs that the fast paths take are rare in random
+  // bytes: the second file can be made from the first.
+  switch ((flags >> 5) & 3) {
+    case 1:  // the same text with CR LF line ends
+      one = rest;
+      two.clear();
+      for (char c : rest) two += c == '\n' ? std::string("\r\n") : std::string(1, c);
+      break;
+    case 2:  // the same text with LF line ends
+      one = rest;
+      two.clear();
+      for (size_t i = 0; i < rest.size(); ++i)
+        if (!(rest[i] == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n')) two += rest[i];
+      break;
+    case 3:  // the same bytes, one of them changed
+      one = two = rest;
+      if (!two.empty()) two[split % two.size()] ^= 0x20;
+      break;
   }
 
   MemoryFileSystem fs;
@@ -44,21 +54,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (binary) args.push_back("/B");
   if (ignoreCase) args.push_back("/C");
   if (numbers) args.push_back("/N");
-  Outcome run = runInMemory(fs, args);
+  // Small buffers put many refills and flushes in a short input.
+  TestBuffers buffers = flags & 128 ? TestBuffers(1024, Writer::kMinSize) : TestBuffers();
+  Outcome run = runInMemory(fs, args, buffers);
   const std::string& output = run.output;
   int status = run.status;
 
-  size_t expected = 0, reported;
+  size_t expected = 0;
   if (binary) {
     for (size_t i = 0; i < one.size() && i < two.size(); ++i) expected += one[i] != two[i];
-    reported = 0;
+    size_t reported = 0;
     for (size_t at = output.find('\n'); at != std::string::npos; at = output.find('\n', at + 1))
       reported += at + 17 <= output.size() && output[at + 9] == ':' && output[at + 16] == '\n';
+    if (reported != expected) abort();
   } else {
     expected = modelDifferences(one, two, ignoreCase).size();
-    reported = countOf(output, "***** 2\n");
+    if (output != modelTextRun(one, two, "1", "2", ignoreCase, numbers)) abort();
   }
-  if (reported != expected) abort();
   if (status != static_cast<int>(expected < 255 ? expected : 255)) abort();
   // The length remark stands right before the summary, the output's last line.
   std::string before = output.substr(0, output.rfind('\n') + 1);

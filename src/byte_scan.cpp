@@ -8,14 +8,17 @@
 #endif
 
 #if defined(DUET_AVX2)
-size_t skipSameLinesAvx2(const char* a, const char* b, size_t avail, bool foldCase, size_t maxLine,
-                         uint64_t& lines);
+SameRun skipSameLinesAvx2(const char* a, size_t sizeA, const char* b, size_t sizeB, bool foldCase,
+                          size_t maxPiece);
 #endif
 
 namespace {
 
+inline bool isBreak(unsigned char c) {
+  return c == '\n' || c == '\r' || c == 0x1a;
+}
 inline bool isSpecialText(unsigned char c) {
-  return c == '\n' || c == '\r' || c == 0x1a || c == '\0';
+  return isBreak(c) || c == '\0';
 }
 
 #if defined(__SSE2__)
@@ -27,6 +30,13 @@ inline uint64_t bits16(__m128i v) {
   return static_cast<uint16_t>(_mm_movemask_epi8(v));
 }
 
+// All ones where x holds an LF, a CR or a Ctrl-Z.
+inline __m128i breaks16(__m128i x) {
+  __m128i lfOrCr =
+      _mm_or_si128(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(x, _mm_set1_epi8('\r')));
+  return _mm_or_si128(lfOrCr, _mm_cmpeq_epi8(x, _mm_set1_epi8(0x1a)));
+}
+
 // a-z become A-Z; every other byte stays.
 inline __m128i foldCase16(__m128i x) {
   __m128i shifted = _mm_sub_epi8(x, _mm_set1_epi8('a'));
@@ -35,19 +45,30 @@ inline __m128i foldCase16(__m128i x) {
 }
 
 struct Sse2Scan {
+  static bool sameBlock(const char* a, const char* b, bool foldCase, BlockLines& block) {
+    return sameBlockByStretches<Sse2Scan>(a, b, foldCase, block);
+  }
+  static size_t lastIn(const char* a, char c) { return lastInBlock(a, c); }
   static StretchMasks compare(const char* a, const char* b, bool foldCase) {
     StretchMasks m{0, 0, 0};
-    uint64_t same = 0;
+    uint64_t same = 0, ctrlZ = 0;
     for (size_t k = 0; k < 4; ++k) {
       __m128i x = load16(a + 16 * k);
       __m128i y = load16(b + 16 * k);
       __m128i eq = foldCase ? _mm_cmpeq_epi8(foldCase16(x), foldCase16(y)) : _mm_cmpeq_epi8(x, y);
       same |= bits16(eq) << (16 * k);
       m.lf |= bits16(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n'))) << (16 * k);
-      m.ctrlZ |= bits16(_mm_cmpeq_epi8(x, _mm_set1_epi8(0x1a))) << (16 * k);
+      m.cr |= bits16(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r'))) << (16 * k);
+      ctrlZ |= bits16(_mm_cmpeq_epi8(x, _mm_set1_epi8(0x1a))) << (16 * k);
     }
-    m.differ = ~same;
+    m.stop = ~same | ctrlZ;
     return m;
+  }
+  static uint64_t lineFeeds(const char* a) {
+    uint64_t lf = 0;
+    for (size_t k = 0; k < 4; ++k)
+      lf |= bits16(_mm_cmpeq_epi8(load16(a + 16 * k), _mm_set1_epi8('\n'))) << (16 * k);
+    return lf;
   }
   static int count(uint64_t m) { return countSparseBits(m); }
 };
@@ -56,16 +77,27 @@ using BaselineScan = Sse2Scan;
 #else  // one byte at a time
 
 struct PortableScan {
+  static bool sameBlock(const char* a, const char* b, bool foldCase, BlockLines& block) {
+    return sameBlockByStretches<PortableScan>(a, b, foldCase, block);
+  }
+  static size_t lastIn(const char* a, char c) { return lastInBlock(a, c); }
   static StretchMasks compare(const char* a, const char* b, bool foldCase) {
     auto fold = [foldCase](char c) { return foldCase ? upperAscii(c) : c; };
     StretchMasks m{0, 0, 0};
     for (size_t i = 0; i < kStretchSize; ++i) {
       char x = a[i], y = b[i];
-      m.differ |= static_cast<uint64_t>(fold(x) != fold(y)) << i;
-      m.lf |= static_cast<uint64_t>(x == '\n') << i;
-      m.ctrlZ |= static_cast<uint64_t>(x == 0x1a) << i;
+      uint64_t bit = uint64_t{1} << i;
+      if (fold(x) != fold(y) || x == 0x1a) m.stop |= bit;
+      if (x == '\n') m.lf |= bit;
+      if (x == '\r') m.cr |= bit;
     }
     return m;
+  }
+  static uint64_t lineFeeds(const char* a) {
+    uint64_t lf = 0;
+    for (size_t i = 0; i < kStretchSize; ++i)
+      if (a[i] == '\n') lf |= uint64_t{1} << i;
+    return lf;
   }
   static int count(uint64_t m) { return countSparseBits(m); }
 };
@@ -73,50 +105,56 @@ using BaselineScan = PortableScan;
 
 #endif
 
-using SkipFunction = size_t (*)(const char*, const char*, size_t, bool, size_t, uint64_t&);
+using SkipFunction = SameRun (*)(const char*, size_t, const char*, size_t, bool, size_t);
 
-size_t chooseSkip(const char* a, const char* b, size_t avail, bool foldCase, size_t maxLine,
-                  uint64_t& lines);
+SameRun chooseSkip(const char* a, size_t sizeA, const char* b, size_t sizeB, bool foldCase,
+                   size_t maxPiece);
 
 // The first call asks the processor what it has and puts the best form here for the rest.
 SkipFunction skipForm = chooseSkip;
 
-size_t chooseSkip(const char* a, const char* b, size_t avail, bool foldCase, size_t maxLine,
-                  uint64_t& lines) {
+SameRun chooseSkip(const char* a, size_t sizeA, const char* b, size_t sizeB, bool foldCase,
+                   size_t maxPiece) {
   skipForm = skipLines<BaselineScan>;
 #if defined(DUET_AVX2)
   __builtin_cpu_init();
   if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"))
     skipForm = skipSameLinesAvx2;
 #endif
-  return skipForm(a, b, avail, foldCase, maxLine, lines);
+  return skipForm(a, sizeA, b, sizeB, foldCase, maxPiece);
 }
 
 }  // namespace
 
-size_t skipSameLines(const char* a, const char* b, size_t avail, bool foldCase, size_t maxLine,
-                     uint64_t& lines) {
-  return skipForm(a, b, avail, foldCase, maxLine, lines);
+SameRun skipSameLines(const char* a, size_t sizeA, const char* b, size_t sizeB, bool foldCase,
+                      size_t maxPiece) {
+  return skipForm(a, sizeA, b, sizeB, foldCase, maxPiece);
 }
 
-size_t skipSameLinesBaseline(const char* a, const char* b, size_t avail, bool foldCase,
-                             size_t maxLine, uint64_t& lines) {
-  return skipLines<BaselineScan>(a, b, avail, foldCase, maxLine, lines);
+SameRun skipSameLinesBaseline(const char* a, size_t sizeA, const char* b, size_t sizeB,
+                              bool foldCase, size_t maxPiece) {
+  return skipLines<BaselineScan>(a, sizeA, b, sizeB, foldCase, maxPiece);
 }
 
 const char* findSpecial(const char* p, const char* limit) {
 #if defined(__SSE2__)
-  const __m128i top = _mm_set1_epi8(0x1a);  // every special byte is at most 0x1A
   for (; limit - p >= 16; p += 16) {
     __m128i x = load16(p);
-    uint64_t low = bits16(_mm_cmpeq_epi8(_mm_min_epu8(x, top), x));
-    for (; low != 0; low &= low - 1) {
-      int i = lowestSetBit(low);
-      if (isSpecialText(static_cast<unsigned char>(p[i]))) return p + i;
-    }
+    __m128i hit = _mm_or_si128(breaks16(x), _mm_cmpeq_epi8(x, _mm_setzero_si128()));
+    if (uint64_t m = bits16(hit)) return p + lowestSetBit(m);
   }
 #endif
   while (p < limit && !isSpecialText(static_cast<unsigned char>(*p))) ++p;
+  return p;
+}
+
+const char* findBreak(const char* p, const char* limit) {
+#if defined(__SSE2__)
+  for (; limit - p >= 16; p += 16) {
+    if (uint64_t m = bits16(breaks16(load16(p)))) return p + lowestSetBit(m);
+  }
+#endif
+  while (p < limit && !isBreak(static_cast<unsigned char>(*p))) ++p;
   return p;
 }
 

@@ -36,10 +36,11 @@ bool LineReader::next(Piece& piece) {
     if (pos_ == end_ && !refill()) break;
     const char* p = pos_;
     const char* limit = p + std::min(static_cast<size_t>(end_ - p), kMaxPiece - len);
-    const char* s = findSpecial(p, limit);
-    while (s < limit && *s == '\0') {  // a zero byte is stored like any other character
-      if (nul > kMaxPiece) nul = len + static_cast<size_t>(s - p);
-      s = findSpecial(s + 1, limit);
+    // A zero byte is stored like any other character; only the first one of a piece matters.
+    const char* s = nul > kMaxPiece ? findSpecial(p, limit) : findBreak(p, limit);
+    if (s < limit && *s == '\0') {
+      nul = len + static_cast<size_t>(s - p);
+      s = findBreak(s + 1, limit);
     }
     bool lf = s < limit && *s == kLf;
     bool ctrlZ = s < limit && *s == kCtrlZ;
@@ -97,11 +98,10 @@ bool LineReader::length(uint64_t& bytes) {
 
 uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase) {
   if (one.ended_ || two.ended_) return 0;
-  size_t avail = static_cast<size_t>(std::min(one.end_ - one.pos_, two.end_ - two.pos_));
-  uint64_t pieces = 0;
-  size_t skipped =
-      skipSameLines(one.pos_, two.pos_, avail, ignoreCase, LineReader::kMaxPiece, pieces);
-  one.pos_ += skipped;
-  two.pos_ += skipped;
-  return pieces;
+  SameRun run =
+      skipSameLines(one.pos_, static_cast<size_t>(one.end_ - one.pos_), two.pos_,
+                    static_cast<size_t>(two.end_ - two.pos_), ignoreCase, LineReader::kMaxPiece);
+  one.pos_ += run.one;
+  two.pos_ += run.two;
+  return run.pieces;
 }

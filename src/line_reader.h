@@ -52,6 +52,7 @@ class LineReader {
 };
 
 // Moves both readers past the pieces that are the same in both, byte for byte (or with a-z
-// folded onto A-Z when ignoreCase is set), as far as both buffers reach; returns how many pairs
-// it skipped. A skipped pair is one that next() would have delivered and found equal.
+// folded onto A-Z when ignoreCase is set, and a line's CR LF against an LF), as far as both
+// buffers reach; returns how many pairs it skipped. A skipped pair is one that next() would
+// have delivered and found equal.
 uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase);

@@ -13,17 +13,9 @@ constexpr int kNameWidth = 32;  // names shorter than this are padded with stars
 constexpr std::string_view kStars = "*****";
 constexpr std::string_view kClosingLine = "***************************************\n";
 
-// The piece as read, up to its first zero byte, and without a line end of its own added.
-void writePiece(const RunState& rs, uint64_t ulCnt, const Piece& piece, Writer& out) {
-  if (rs.useLineNo) {
-    out.putDecimal(ulCnt);
-    out.put(": ");
-  }
-  out.put(std::string_view(piece.data, piece.textSize));
-}
-
-void writeBlock(const RunState& rs, uint64_t ulCnt, const Piece& one, const Piece& two,
-                Writer& out) {
+// "***** ONE " and the filler stars, then the line end: the first line of a block.
+template <typename Out>
+void writeHeadOne(const RunState& rs, Out& out) {
   size_t nameSize = strlen(rs.specOne);
   out.put(kStars);
   out.put(' ');
@@ -31,12 +23,52 @@ void writeBlock(const RunState& rs, uint64_t ulCnt, const Piece& one, const Piec
   out.put(' ');
   if (nameSize < kNameWidth) out.putRepeated('*', kNameWidth - nameSize);
   out.put('\n');
-  writePiece(rs, ulCnt, one, out);
+}
+
+// "***** TWO" and the line end: the line above the second piece.
+template <typename Out>
+void writeHeadTwo(const RunState& rs, Out& out) {
   out.put(kStars);
   out.put(' ');
   out.putUpper(rs.specTwo);
   out.put('\n');
-  writePiece(rs, ulCnt, two, out);
+}
+
+// The two name lines are the same in every block of a run: they are made once, when they fit.
+struct BlockHeads {
+  FixedText one, two;
+
+  explicit BlockHeads(const RunState& rs) {
+    writeHeadOne(rs, one);
+    writeHeadTwo(rs, two);
+  }
+};
+
+// A difference block: the name lines, each piece as read up to its first zero byte and without
+// a line end of its own added (with /N behind the pair's number), and the closing line.
+void writeBlock(const RunState& rs, const BlockHeads& heads, uint64_t ulCnt, const Piece& one,
+                const Piece& two, Writer& out) {
+  char number[kMaxDigits + 2];
+  char* end = number + kMaxDigits;
+  std::string_view prefix;
+  if (rs.useLineNo) {
+    end[0] = ':';
+    end[1] = ' ';
+    char* digits = decimalDigits(ulCnt, end);
+    prefix = std::string_view(digits, static_cast<size_t>(end + 2 - digits));
+  }
+  if (heads.one.fits())
+    out.put(heads.one.text());
+  else
+    writeHeadOne(rs, out);
+  out.put(prefix);
+  out.put(std::string_view(one.data, one.textSize));
+  if (heads.two.fits())
+    out.put(heads.two.text());
+  else
+    writeHeadTwo(rs, out);
+  out.put(prefix);
+  out.put(std::string_view(two.data, two.textSize));
   out.put(kClosingLine);
 }
 
@@ -56,6 +88,7 @@ int cmpTxt(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
   if (files.sameStream) return kCompared;
 
   LineReader one(*files.one, ws.one, ws.inputSize), two(*files.two, ws.two, ws.inputSize);
+  BlockHeads heads(rs);
   uint64_t ulCnt = 0;
   Piece pieceOne, pieceTwo;
   // The loop ends as soon as either file has no more pieces; a piece already read from the
@@ -66,7 +99,7 @@ int cmpTxt(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
     ++ulCnt;
     if (samePiece(pieceOne, pieceTwo, rs.cis != 0)) continue;
     countDifference(rs);
-    writeBlock(rs, ulCnt, pieceOne, pieceTwo, out);
+    writeBlock(rs, heads, ulCnt, pieceOne, pieceTwo, out);
   }
   // A failed read stops everything; length() reads on for a pipe, and may fail too.
   uint64_t flenOne = 0, flenTwo = 0;

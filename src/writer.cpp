@@ -22,14 +22,41 @@ void Writer::putRepeated(char c, size_t n) {
   }
 }
 
+namespace {
+
+// "00" to "99": decimal digits two at a time.
+const char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+}  // namespace
+
+char* decimalDigits(uint64_t n, char* end) {
+  // Two digits a step, and 32-bit steps as soon as the number fits: every difference block with
+  // /N holds one number.
+  for (; n > 0xffffffffu; n /= 100) {
+    end -= 2;
+    memcpy(end, kPairs + 2 * (n % 100), 2);
+  }
+  uint32_t m = static_cast<uint32_t>(n);
+  for (; m >= 100; m /= 100) {
+    end -= 2;
+    memcpy(end, kPairs + 2 * (m % 100), 2);
+  }
+  if (m >= 10) {
+    end -= 2;
+    memcpy(end, kPairs + 2 * m, 2);
+  } else {
+    *--end = static_cast<char>('0' + m);
+  }
+  return end;
+}
+
 void Writer::putDecimal(uint64_t n) {
-  char digits[20];
-  char* p = digits + sizeof digits;
-  do {
-    *--p = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  put(std::string_view(p, static_cast<size_t>(digits + sizeof digits - p)));
+  char digits[kMaxDigits];
+  char* p = decimalDigits(n, digits + kMaxDigits);
+  put(std::string_view(p, static_cast<size_t>(digits + kMaxDigits - p)));
 }
 
 void Writer::putLong(std::string_view s) {
@@ -46,4 +73,21 @@ void Writer::flush() {
   if (used_ == 0) return;
   sink_.write(buf_, used_);
   used_ = 0;
+}
+
+void FixedText::putUpper(std::string_view s) {
+  if (s.size() > kCapacity - size_) {
+    fits_ = false;
+    return;
+  }
+  for (char c : s) text_[size_++] = upperAscii(c);
+}
+
+void FixedText::putRepeated(char c, size_t n) {
+  if (n > kCapacity - size_) {
+    fits_ = false;
+    return;
+  }
+  memset(text_ + size_, c, n);
+  size_ += n;
 }

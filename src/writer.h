@@ -16,6 +16,11 @@ class OutputSink {
   ~OutputSink() = default;
 };
 
+// The decimal digits of n, without leading zeros, put in front of end (at most kMaxDigits of
+// them); returns where they begin.
+constexpr size_t kMaxDigits = 20;
+char* decimalDigits(uint64_t n, char* end);
+
 // Buffered output: everything the program writes goes through one writer, in a buffer that the
 // caller provides.
 class Writer {
@@ -31,7 +36,7 @@ class Writer {
       putLong(s);
       return;
     }
-    memcpy(buf_ + used_, s.data(), s.size());
+    copy(buf_ + used_, s);
     used_ += s.size();
   }
   void put(char c) {
@@ -56,9 +61,53 @@ class Writer {
 
  private:
   void putLong(std::string_view s);
+  // Most of what the comparisons write comes in short parts: those are copied here, in words
+  // that may overlap, not by a call.
+  static void copy(char* to, std::string_view s) {
+    size_t n = s.size();
+    const char* from = s.data();
+    if (n >= 8 && n <= 16) {
+      memcpy(to, from, 8);
+      memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      memcpy(to, from, 4);
+      memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n < 4) {
+      for (size_t i = 0; i < n; ++i) to[i] = from[i];
+    } else {
+      memcpy(to, from, n);
+    }
+  }
 
   OutputSink& sink_;
   char* buf_;
   size_t size_;
   size_t used_ = 0;
+};
+
+// Text that is written again and again, made once into an array of its own with the same put
+// functions as a writer's; fits() says whether all of it found room.
+class FixedText {
+ public:
+  static constexpr size_t kCapacity = 128;
+
+  void put(std::string_view s) {
+    if (s.size() > kCapacity - size_) {
+      fits_ = false;
+      return;
+    }
+    memcpy(text_ + size_, s.data(), s.size());
+    size_ += s.size();
+  }
+  void put(char c) { put(std::string_view(&c, 1)); }
+  void putUpper(std::string_view s);
+  void putRepeated(char c, size_t n);
+
+  bool fits() const { return fits_; }
+  std::string_view text() const { return std::string_view(text_, size_); }
+
+ private:
+  char text_[kCapacity];
+  size_t size_ = 0;
+  bool fits_ = true;
 };

@@ -62,6 +62,12 @@ const ReaderCase kReaderCases[] = {
      {}},
     {"Ctrl-Z after an LF", std::string("a\nb\x1a\nc\n"), {"a\n", "b"}},
     {"zero byte is stored", std::string("a\0b\nc\n", 6), {std::string("a\0b\n", 4), "c\n"}},
+    {"zero bytes only",
+     std::string(2047, '\0'),
+     {std::string(1023, '\0'), std::string(1023, '\0'), std::string(1, '\0')}},
+    {"zero bytes, a CR among them",
+     std::string(3, '\0') + "\r" + std::string(1022, '\0') + "\n",
+     {std::string(1023, '\0'), std::string(2, '\0') + "\n"}},
     {"0xFF is an ordinary byte", "\xff\xff\n\xff", {"\xff\xff\n", "\xff"}},
     {"line of 1022 and LF: one piece", xs(1022) + "\n", {xs(1022) + "\n"}},
     {"line of 1023 and LF: LF alone follows", xs(1023) + "\n", {xs(1023), "\n"}},
@@ -94,13 +100,30 @@ TEST(LineReader, LongFileCrossesManyRefills) {
 }
 
 TEST(LineReader, TextSizeStopsAtTheFirstZeroByte) {
-  MemorySource source(std::string("ab\0c\0d\n", 7));
-  Reader r(source);
-  LineReader& reader = r.reader;
-  Piece piece;
-  ASSERT_TRUE(reader.next(piece));
-  EXPECT_EQ(piece.size, 7u);
-  EXPECT_EQ(piece.textSize, 2u);
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::vector<size_t> textSizes;  // of each piece
+  } cases[] = {
+      {"two zero bytes", std::string("ab\0c\0d\n", 7), {2}},
+      {"zero first, then a CR", std::string("\0ab\r\0c\n", 7), {0}},
+      {"a CR first, then zero", std::string("ab\rc\0d\n", 7), {3}},
+      {"no zero byte", "abc\nd", {4, 1}},
+      {"zero bytes over two pieces", std::string(1500, '\0') + "\n", {0, 0}},
+      {"the zero byte in the second piece of a line",
+       std::string(1023, 'x') + std::string(5, 'y') + std::string(1, '\0') + "z\n",
+       {1023, 5}},
+  };
+  for (size_t maxRead : {size_t{1}, size_t{3}, SIZE_MAX}) {
+    for (const auto& c : cases) {
+      MemorySource source(c.bytes, maxRead);
+      Reader r(source);
+      Piece piece;
+      std::vector<size_t> textSizes;
+      while (r.reader.next(piece)) textSizes.push_back(piece.textSize);
+      EXPECT_EQ(textSizes, c.textSizes) << c.name << ", reads of " << maxRead;
+    }
+  }
 }
 
 TEST(LineReader, FailedReadLosesThePieceInProgressAndEndsTheText) {

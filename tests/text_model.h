@@ -53,3 +53,43 @@ inline std::vector<size_t> modelDifferences(const std::string& one, const std::s
   }
   return pairs;
 }
+
+inline std::string modelUpper(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c -= 0x20;
+  return s;
+}
+
+// The whole output of a text comparison of two files named nameOne and nameTwo: the header, a
+// block for each pair that differs, the length remark and the outcome message.
+inline std::string modelTextRun(const std::string& one, const std::string& two,
+                                const std::string& nameOne, const std::string& nameTwo,
+                                bool ignoreCase, bool numbers) {
+  std::string upperOne = modelUpper(nameOne), upperTwo = modelUpper(nameTwo);
+  std::string out = "Text comparison of " + upperOne + " and " + upperTwo +
+                    (ignoreCase ? "     Without case sensitivity.\n" : "\n");
+  std::vector<std::string> a = modelPieces(one), b = modelPieces(two);
+  int diff = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (modelSame(a[i], b[i], ignoreCase)) continue;
+    if (diff < 255) ++diff;
+    std::string number = numbers ? std::to_string(i + 1) + ": " : "";
+    out += "***** " + upperOne + " " +
+           std::string(nameOne.size() < 32 ? 32 - nameOne.size() : 0, '*') + "\n";
+    out += number + modelText(a[i]);
+    out += "***** " + upperTwo + "\n";
+    out += number + modelText(b[i]);
+    out += std::string(39, '*') + "\n";
+  }
+  if (one.size() > two.size()) out += upperOne + " longer than " + upperTwo + ".\n";
+  if (two.size() > one.size()) out += upperTwo + " longer than " + upperOne + ".\n";
+  if (diff == 0)
+    out += "No differences encountered.";
+  else if (diff == 1)
+    out += "1 difference encountered.";
+  else if (diff < 255)
+    out += std::to_string(diff) + " differences encountered.";
+  else
+    out += "Differences encountered.";
+  return out;
+}

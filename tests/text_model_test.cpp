@@ -1,5 +1,7 @@
 // The text comparison, fast paths and all, against the plain model on random files that are
-// mostly alike: CR, Ctrl-Z, zero bytes, case changes and lines around 1023 characters.
+// mostly alike: CR LF against LF, CR, Ctrl-Z, zero bytes, case changes and lines around 1023
+// characters and longer, read through buffers and reads of many sizes; the output must be the
+// model's byte for byte.
 #include "text_model.h"
 
 #include <gtest/gtest.h>
@@ -14,23 +16,36 @@
 namespace {
 
 std::string randomLine(std::mt19937& rng) {
-  static const size_t kLengths[] = {0, 1, 2, 5, 30, 63, 64, 65, 1021, 1022, 1023, 1024, 2046, 2047};
+  static const size_t kLengths[] = {0,   1,   2,    5,    30,   63,   64,   65,   127,
+                                    128, 300, 1021, 1022, 1023, 1024, 2046, 2047, 5000};
   static const char kRare[] = {'\r', '\0', '\t', '\xff'};
   size_t len = kLengths[rng() % (sizeof kLengths / sizeof kLengths[0])];
   std::string line;
-  for (size_t i = 0; i < len; ++i) line += "abcXYZ[{ 09"[rng() % 11];
-  if (!line.empty() && rng() % 10 == 0) line[rng() % line.size()] = kRare[rng() % 4];
+  if (rng() % 12 == 0) {
+    line.assign(len, '\0');  // a run of zero bytes
+  } else {
+    for (size_t i = 0; i < len; ++i) line += "abcXYZ[{ 09"[rng() % 11];
+    if (!line.empty() && rng() % 10 == 0) line[rng() % line.size()] = kRare[rng() % 4];
+  }
   if (!line.empty() && rng() % 300 == 0) line[rng() % line.size()] = '\x1a';
-  if (rng() % 8 == 0) line += '\r';
-  return line + '\n';
+  return line;
 }
 
-// A change here and there: a letter's case, a byte, a CR, a line dropped.
+// The same lines with their own ends: LF, CR LF, or either line by line.
+struct Ends {
+  int mode;  // 0: LF, 1: CR LF, 2: mixed
+  std::string after(std::mt19937& rng) const {
+    bool crLf = mode == 1 || (mode == 2 && rng() % 2);
+    return crLf ? "\r\n" : "\n";
+  }
+};
+
+// A change here and there: a letter's case, a byte, a CR, a line end, a line dropped.
 std::string mutate(std::string text, std::mt19937& rng) {
   int changes = static_cast<int>(rng() % 4);
   for (int k = 0; k < changes && !text.empty(); ++k) {
     size_t at = rng() % text.size();
-    switch (rng() % 5) {
+    switch (rng() % 6) {
       case 0:
         text[at] = static_cast<char>(text[at] ^ 0x20);
         break;
@@ -46,41 +61,55 @@ std::string mutate(std::string text, std::mt19937& rng) {
       case 4:
         text.insert(at, 1, '\n');
         break;
+      case 5: {
+        size_t end = text.find('\n', at);
+        if (end != std::string::npos) text.erase(at, end - at + 1);
+        break;
+      }
     }
   }
   return text;
 }
 
-// Pair numbers of the difference blocks in the output of a numbered run (pieces hold no '*').
-std::vector<size_t> reportedPairs(const std::string& output) {
-  std::vector<size_t> pairs;
-  for (size_t at = output.find("***** 1 "); at != std::string::npos;
-       at = output.find("***** 1 ", at + 1)) {
-    size_t number = output.find('\n', at) + 1;
-    pairs.push_back(std::stoul(output.substr(number)));
-  }
-  return pairs;
+// A name of so many characters, ending in .txt; around 32 the filler stars change, and from 121
+// on the name lines no longer fit where they are made once per run.
+std::string nameOf(size_t length, char letter) {
+  return std::string(length - 4, letter) + ".txt";
 }
 
-TEST(TextAgainstModel, RandomFilesReportTheModelsPairs) {
+TEST(TextAgainstModel, RandomFilesGiveTheModelsOutput) {
   std::mt19937 rng(12345);
-  for (int round = 0; round < 1000; ++round) {
-    std::string one;
-    int lines = 1 + static_cast<int>(rng() % 120);
-    for (int i = 0; i < lines; ++i) one += randomLine(rng);
-    std::string two = mutate(one, rng);
-    bool ignoreCase = rng() % 2;
+  for (int round = 0; round < 1500; ++round) {
+    std::vector<std::string> lines(1 + rng() % 150);
+    for (std::string& line : lines) line = randomLine(rng);
+    Ends endsOne{static_cast<int>(rng() % 3)}, endsTwo{static_cast<int>(rng() % 3)};
+    if (rng() % 2) endsTwo = endsOne;
+    std::string one, two;
+    for (const std::string& line : lines) {
+      one += line + endsOne.after(rng);
+      two += line + endsTwo.after(rng);
+    }
+    if (rng() % 5) two = mutate(two, rng);
+    if (rng() % 4 == 0) one = mutate(one, rng);
+    bool ignoreCase = rng() % 2, numbers = rng() % 4 != 0;
     size_t maxRead = std::vector<size_t>{1, 7, 100, 1000, 4096, SIZE_MAX}[rng() % 6];
+    size_t inputSize = std::vector<size_t>{1024, 4096, 64 * 1024}[rng() % 3];
+    size_t outputSize = std::vector<size_t>{Writer::kMinSize, 4096, 64 * 1024}[rng() % 3];
+    static const size_t kNameLengths[] = {5, 31, 32, 33, 120, 121, 200};
+    std::string nameOne = nameOf(kNameLengths[rng() % 7], 'a');
+    std::string nameTwo = nameOf(kNameLengths[rng() % 7], 'b');
 
     MemoryFileSystem fs;
-    fs.files["1"] = {one, maxRead};
-    fs.files["2"] = {two, maxRead};
-    std::vector<const char*> args = {"duet", "/N", "1", "2"};
+    fs.files[nameOne] = {one, maxRead};
+    fs.files[nameTwo] = {two, maxRead};
+    std::vector<const char*> args = {"duet", nameOne.c_str(), nameTwo.c_str()};
     if (ignoreCase) args.push_back("/C");
-    Outcome r = runInMemory(fs, args);
-    std::vector<size_t> expected = modelDifferences(one, two, ignoreCase);
-    ASSERT_EQ(reportedPairs(r.output), expected) << "round " << round;
-    ASSERT_EQ(r.status, expected.size() < 255 ? static_cast<int>(expected.size()) : 255);
+    if (numbers) args.push_back("/N");
+    Outcome r = runInMemory(fs, args, TestBuffers(inputSize, outputSize));
+    ASSERT_EQ(r.output, modelTextRun(one, two, nameOne, nameTwo, ignoreCase, numbers))
+        << "round " << round;
+    size_t differences = modelDifferences(one, two, ignoreCase).size();
+    ASSERT_EQ(r.status, differences < 255 ? static_cast<int>(differences) : 255);
   }
 }
 
