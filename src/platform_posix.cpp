@@ -104,7 +104,7 @@ StdoutSink standardOut;
 
 // Big enough for the reads to run at the speed of memory, small enough for the L2 cache.
 constexpr size_t kInputSize = 64 * 1024;
-constexpr size_t kOutputSize = 32 * 1024;
+constexpr size_t kOutputSize = 64 * 1024;
 char outputBuffer[kOutputSize];
 char inputOne[kInputSize], inputTwo[kInputSize];
 Workspace buffers = {outputBuffer, kOutputSize, inputOne, inputTwo, kInputSize};
