@@ -12,6 +12,7 @@ namespace {
 class FdSource : public ByteSource {
  public:
   int fd = -1;
+  struct stat opened = {};  // what fstat said at the open: which file or stream this is
 
   long long read(char* buf, size_t n) override {
     for (;;) {
@@ -45,14 +46,14 @@ class DiskFileSystem : public FileSystem {
       fd = ::open(path, O_RDONLY | O_CLOEXEC);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return nullptr;
-    struct stat st;
-    if (fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    FdSource& source = sources_[slot];
+    if (fstat(fd, &source.opened) != 0 || S_ISDIR(source.opened.st_mode)) {
       ::close(fd);
       return nullptr;
     }
     posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-    sources_[slot].fd = fd;
-    return &sources_[slot];
+    source.fd = fd;
+    return &source;
   }
 
   void close(ByteSource* source) override {
@@ -64,10 +65,8 @@ class DiskFileSystem : public FileSystem {
   // A regular file opened twice gives two independent readers; anything else opened twice (a
   // pipe, a FIFO, a socket, a terminal) is one stream.
   bool sameStream(ByteSource& one, ByteSource& two) override {
-    struct stat a, b;
-    if (fstat(static_cast<FdSource&>(one).fd, &a) != 0 ||
-        fstat(static_cast<FdSource&>(two).fd, &b) != 0)
-      return false;
+    const struct stat& a = static_cast<FdSource&>(one).opened;
+    const struct stat& b = static_cast<FdSource&>(two).opened;
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && !S_ISREG(a.st_mode);
   }
 
