@@ -1,12 +1,12 @@
 // The text and binary comparisons on two inputs cut from the fuzz data, or on one input and a
 // copy of it with other line ends or a byte changed, with switches and buffer sizes from it: no
-// crash, no sanitizer report, the text output byte for byte the plain model's, and the binary
-// tally and reports the model's.
+// crash, no sanitizer report, and the output and the exit status byte for byte the plain models'.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "binary_model.h"
 #include "memory_files.h"
 #include "run_in_memory.h"
 #include "text_model.h"
@@ -60,18 +60,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string& output = run.output;
   int status = run.status;
 
-  size_t expected = 0;
   if (binary) {
-    for (size_t i = 0; i < one.size() && i < two.size(); ++i) expected += one[i] != two[i];
-    size_t reported = 0;
-    for (size_t at = output.find('\n'); at != std::string::npos; at = output.find('\n', at + 1))
-      reported += at + 17 <= output.size() && output[at + 9] == ':' && output[at + 16] == '\n';
-    if (reported != expected) abort();
+    ModelRun model = modelBinaryRun(one, two, "1", "2", ignoreCase, numbers);
+    if (output != model.output || status != model.status) abort();
   } else {
-    expected = modelDifferences(one, two, ignoreCase).size();
+    size_t expected = modelDifferences(one, two, ignoreCase).size();
     if (output != modelTextRun(one, two, "1", "2", ignoreCase, numbers)) abort();
+    if (status != static_cast<int>(expected < 255 ? expected : 255)) abort();
   }
-  if (status != static_cast<int>(expected < 255 ? expected : 255)) abort();
   // The length remark stands right before the summary, the output's last line.
   std::string before = output.substr(0, output.rfind('\n') + 1);
   if (endsWith(before, "\n1 longer than 2.\n") != (one.size() > two.size())) abort();

@@ -52,11 +52,16 @@ const std::string kOldNewBlock =
 // Where a case applies: everywhere, on POSIX only, or on Windows and DOS only.
 enum Where { kEverywhere, kPosix, kNotPosix };
 
+// Whether a case also runs in a stack of 16 KiB, where POSIX can limit it: no mode keeps anything
+// large in a frame.
+enum Stack { kAnyStack, kAlsoSmallStack };
+
 const struct Case {
   std::string command;
   std::string output;
   int status;
   Where where = kEverywhere;
+  Stack stack = kAnyStack;
 } kCases[] = {
     {"$DUET /N old.txt new.txt",
      "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.", 1},
@@ -119,14 +124,15 @@ const struct Case {
     {"$DUET /c a300.txt a300up.txt",
      "Text comparison of A300.TXT and A300UP.TXT     Without case sensitivity.\n"
      "No differences encountered.",
-     0},
+     0, kEverywhere, kAlsoSmallStack},
     {"$DUET /n a300.txt a300up.txt | tail -n 4",
-     "***** A300UP.TXT\n300: A300\n" + kClosing + "Differences encountered.", 0},
+     "***** A300UP.TXT\n300: A300\n" + kClosing + "Differences encountered.", 0, kEverywhere,
+     kAlsoSmallStack},
     {"$DUET /b zeros.bin zeros1.bin",
-     "Binary comparison of ZEROS.BIN and ZEROS1.BIN\n0001869F: 00 01\n1 difference encountered.",
-     1},
+     "Binary comparison of ZEROS.BIN and ZEROS1.BIN\n0001869F: 00 01\n1 difference encountered.", 1,
+     kEverywhere, kAlsoSmallStack},
     // Misuse.
-    {"$DUET old.txt", kUsage, 1},
+    {"$DUET old.txt", kUsage, 1, kEverywhere, kAlsoSmallStack},
     {"$DUET old.txt missing.txt", kUsage, 1},
     {"$DUET broken old.txt", kUsage, 1, kPosix},
     {"$DUET old.txt new.txt /x", "Invalid switch, \"/x\"\n" + kUsage, 1},

@@ -1,16 +1,19 @@
-// The built program run by bash in a temporary folder of fixture files: each case is a command
-// line, the exact bytes it must write on standard output, and its exit status. Nothing may
-// reach standard error. Built with DUET_ON_WINDOWS, the same table runs duet.exe under Wine,
-// where every LF of the output arrives as CR LF and the cases that need POSIX are left out.
+// The built program run by bash in a temporary folder of fixture files: each case of the table is
+// a test of its own, a command line, the exact bytes it must write on standard output, and its
+// exit status. Nothing may reach standard error. Built with DUET_ON_WINDOWS, the same table runs
+// duet.exe under Wine, where every LF of the output arrives as CR LF and the cases that need
+// POSIX are left out.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "end_to_end_cases.h"
 
@@ -19,6 +22,9 @@
 #endif
 #ifndef DUET_ON_WINDOWS
 #define DUET_ON_WINDOWS 0
+#endif
+#ifndef DUET_WINE_HOME
+#define DUET_WINE_HOME ""
 #endif
 
 namespace {
@@ -56,19 +62,7 @@ class EndToEnd : public ::testing::Test {
       ASSERT_EQ(mkdir((dir_ + folder).c_str(), 0755), 0);
     std::ofstream(dir_ + "/sub2/inner.txt", std::ios::binary) << "alpha\nbeta\ngamma\n";
     std::ofstream(dir_ + "/dirx.exe/a", std::ios::binary) << std::string("MZ\x90\x00", 4);
-    if (kWindows) {
-      // A Wine prefix of its own, made before the first case so that its messages stay out.
-      // Wine writes menus and settings into HOME and the XDG folders: keep them in here too.
-      for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"}) {
-        std::string folder = dir_ + "/.home/" + var;
-        ASSERT_EQ(system(("mkdir -p '" + folder + "'").c_str()), 0);
-        setenv(var, folder.c_str(), 1);
-      }
-      setenv("WINEPREFIX", (dir_ + "/.wine").c_str(), 1);
-      setenv("WINEDEBUG", "-all", 1);
-      setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);  // no offer to install Mono or Gecko
-      sh("$DUET /? >/dev/null 2>&1; wineserver -w");
-    }
+    if (kWindows) shareWinePrefix();
   }
   static void TearDownTestSuite() {
     std::string rm = "rm -rf '" + dir_ + "'";
@@ -96,19 +90,75 @@ class EndToEnd : public ::testing::Test {
     return r;
   }
 
+  // A Wine prefix of the tests' own, in DUET_WINE_HOME, which a test run empties first (see
+  // tests/CMakeLists.txt): a new prefix costs seconds, so the first test makes it, before its first
+  // case so that its messages stay out, and the others, side by side or after it, use it. Wine
+  // writes menus and settings into HOME and the XDG folders: those live in there too.
+  static void shareWinePrefix() {
+    std::string home = DUET_WINE_HOME;
+    ASSERT_NE(home, "") << "the Wine build names a folder for its prefix";
+    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+      setenv(var, (home + "/" + var).c_str(), 1);
+    setenv("WINEPREFIX", (home + "/prefix").c_str(), 1);
+    setenv("WINEDEBUG", "-all", 1);
+    setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);  // no offer to install Mono or Gecko
+    setenv("DUET_WINE_HOME", home.c_str(), 1);
+    Result r =
+        sh("mkdir -p \"$DUET_WINE_HOME\" && exec 9>\"$DUET_WINE_HOME/lock\" && flock 9 && "
+           "if [ ! -e \"$DUET_WINE_HOME/made\" ]; then "
+           "mkdir -p \"$HOME\" \"$XDG_CONFIG_HOME\" \"$XDG_DATA_HOME\" \"$XDG_CACHE_HOME\" && "
+           "{ $DUET /? >/dev/null 2>&1; wineserver -w; } && touch \"$DUET_WINE_HOME/made\"; fi");
+    ASSERT_EQ(r.status, 0) << r.err;
+  }
+
   static std::string dir_;
 };
 std::string EndToEnd::dir_;
 
-TEST_F(EndToEnd, GoldenTable) {
-  for (const Case& c : kCases) {
-    if (c.where == (kWindows ? kPosix : kNotPosix)) continue;
-    Result r = sh(c.command);
-    EXPECT_EQ(r.out, onStdout(c.output)) << c.command;
-    EXPECT_EQ(r.status, c.status) << c.command;
-    EXPECT_EQ(r.err, "") << c.command;
+// The rows of the table that this system takes, by their place in it; with smallStack, only those
+// that also run in a small stack.
+std::vector<size_t> rowsHere(bool smallStack = false) {
+  std::vector<size_t> rows;
+  for (size_t i = 0; i < sizeof kCases / sizeof kCases[0]; ++i) {
+    if (kCases[i].where == (kWindows ? kPosix : kNotPosix)) continue;
+    if (smallStack && kCases[i].stack != kAlsoSmallStack) continue;
+    rows.push_back(i);
   }
+  return rows;
 }
+
+// A row's test is named for its place in the table and its command line, "$DUET" left out: row 8,
+// "$DUET 'my file.txt' new.txt", is 08_my_file_txt_new_txt.
+std::string rowName(const ::testing::TestParamInfo<size_t>& info) {
+  std::string name = (info.param < 10 ? "0" : "") + std::to_string(info.param) + "_";
+  std::string command = kCases[info.param].command;
+  for (size_t at; (at = command.find("$DUET")) != std::string::npos;) command.erase(at, 5);
+  for (char c : command) {
+    if (name.size() >= 48) break;
+    if (isalnum(static_cast<unsigned char>(c)))
+      name += c;
+    else if (name.back() != '_')
+      name += '_';
+  }
+  while (name.back() == '_') name.pop_back();
+  return name;
+}
+
+class Golden : public EndToEnd, public ::testing::WithParamInterface<size_t> {
+ protected:
+  const Case& row() const { return kCases[GetParam()]; }
+  void expectRow(const std::string& before) const {
+    Result r = sh(before + row().command);
+    EXPECT_EQ(r.out, onStdout(row().output)) << row().command;
+    EXPECT_EQ(r.status, row().status) << row().command;
+    EXPECT_EQ(r.err, "") << row().command;
+  }
+};
+
+TEST_P(Golden, Row) {
+  expectRow("");
+}
+INSTANTIATE_TEST_SUITE_P(EndToEnd, Golden, ::testing::ValuesIn(rowsHere()), rowName);
 
 TEST_F(EndToEnd, InputsKeepTheirBytesAndTimes) {
   Result r =
@@ -143,31 +193,15 @@ TEST_F(EndToEnd, ClosedPipeEndsTheProgramLikeAnyFilter) {
   EXPECT_EQ(r.err, "");
 }
 
-// Every mode and the usage screen run in a stack of 16 KiB: nothing large lives in a frame.
-TEST_F(EndToEnd, SmallStack) {
+// The rows marked kAlsoSmallStack, run again in a stack of 16 KiB: nothing large lives in a frame.
+class GoldenInSmallStack : public Golden {};
+
+TEST_P(GoldenInSmallStack, Row) {
   if (DUET_SANITIZED) GTEST_SKIP() << "the sanitizers' run-time needs a larger stack";
-  const struct {
-    std::string command, output;
-    int status;
-  } cases[] = {
-      {"$DUET /b zeros.bin zeros1.bin",
-       "Binary comparison of ZEROS.BIN and ZEROS1.BIN\n0001869F: 00 01\n1 difference encountered.",
-       1},
-      {"$DUET /n a300.txt a300up.txt | tail -n 4",
-       "***** A300UP.TXT\n300: A300\n" + kClosing + "Differences encountered.", 0},
-      {"$DUET /c a300.txt a300up.txt",
-       "Text comparison of A300.TXT and A300UP.TXT     Without case sensitivity.\n"
-       "No differences encountered.",
-       0},
-      {"$DUET old.txt", kUsage, 1},
-  };
-  for (const auto& c : cases) {
-    Result r = sh("ulimit -s 16; " + c.command);
-    EXPECT_EQ(r.out, c.output) << c.command;
-    EXPECT_EQ(r.status, c.status) << c.command;
-    EXPECT_EQ(r.err, "") << c.command;
-  }
+  expectRow("ulimit -s 16; ");
 }
+INSTANTIATE_TEST_SUITE_P(EndToEnd, GoldenInSmallStack, ::testing::ValuesIn(rowsHere(true)),
+                         rowName);
 
 // A sysfs file claims 4096 bytes whatever it holds; read to its end, its length is what it held.
 TEST_F(EndToEnd, SysfsFileHasTheLengthThatWasRead) {

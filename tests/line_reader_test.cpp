@@ -140,53 +140,42 @@ TEST(LineReader, FailedReadLosesThePieceInProgressAndEndsTheText) {
   }
 }
 
-TEST(LineReader, LengthIsTheFileSizeWhateverWasRead) {
-  MemorySource source(
-      std::string("ab\r\n\x1a"
-                  "after",
-                  10));
-  Reader r(source);
-  LineReader& reader = r.reader;
-  uint64_t length = 0;
-  ASSERT_TRUE(reader.length(length));
-  EXPECT_EQ(length, 10u);
-}
-
-TEST(LineReader, LengthOfAPipeCountsWhatIsReadAndTheRest) {
-  std::string bytes = "ab\ncd\x1a" + std::string(200000, 'r');
-  MemorySource source(bytes, 4096, -1, false);
-  Reader r(source);
-  LineReader& reader = r.reader;
-  Piece piece;
-  ASSERT_TRUE(reader.next(piece));
-  ASSERT_TRUE(reader.next(piece));
-  ASSERT_FALSE(reader.next(piece)) << "Ctrl-Z";
-  uint64_t length = 0;
-  ASSERT_TRUE(reader.length(length));
-  EXPECT_EQ(length, bytes.size());
-}
-
-TEST(LineReader, LengthOfAFileReadToItsEndIsWhatWasRead) {
-  // sysfs files claim 4096 bytes whatever they hold; pipes claim nothing.
-  for (bool withSize : {true, false}) {
-    MemorySource source("0-3\n", SIZE_MAX, -1, withSize, 4096);
+// The length that the length remark compares: a file's size whatever was read of it; for a pipe,
+// what was read and the rest, read to its end; for a file read to its end, what was read, whatever
+// size it claims (sysfs files claim 4096 bytes whatever they hold).
+TEST(LineReader, LengthIsTheSizeOrWhatAReadToTheEndFound) {
+  const std::string pipeBytes = "ab\ncd\x1a" + std::string(200000, 'r');
+  const uint64_t kFails = ~uint64_t{0};
+  const struct {
+    const char* name;
+    MemoryFileSystem::File file;
+    int piecesFirst;  // the pieces read to the text's end before the length is asked; -1: none read
+    uint64_t length;
+  } cases[] = {
+      {"a file's size, nothing read", {"ab\r\n\032after"}, -1, 10},
+      {"a pipe read to Ctrl-Z, then to its end", {pipeBytes, 4096, -1, false}, 2, pipeBytes.size()},
+      {"a file read to its end", {"0-3\n", SIZE_MAX, -1, true, 4096}, 1, 4},
+      {"a pipe read to its end", {"0-3\n", SIZE_MAX, -1, false, 4096}, 1, 4},
+      {"a pipe whose read fails", {"ab\ncd\n", SIZE_MAX, 3, false}, -1, kFails},
+  };
+  for (const auto& c : cases) {
+    const MemoryFileSystem::File& f = c.file;
+    MemorySource source(f.data, f.maxRead, f.failAt, f.withSize, f.claimedSize);
     Reader r(source);
-    Piece piece;
-    ASSERT_TRUE(r.reader.next(piece));
-    ASSERT_FALSE(r.reader.next(piece));
+    if (c.piecesFirst >= 0) {
+      Piece piece;
+      int pieces = 0;
+      while (r.reader.next(piece)) ++pieces;
+      EXPECT_EQ(pieces, c.piecesFirst) << c.name;
+    }
     uint64_t length = 0;
-    ASSERT_TRUE(r.reader.length(length));
-    EXPECT_EQ(length, 4u) << withSize;
+    bool known = r.reader.length(length);
+    EXPECT_EQ(known, c.length != kFails) << c.name;
+    if (known) {
+      EXPECT_EQ(length, c.length) << c.name;
+    }
+    EXPECT_EQ(r.reader.failed(), !known) << c.name;
   }
-}
-
-TEST(LineReader, LengthOfAPipeFailsWithItsRead) {
-  MemorySource source("ab\ncd\n", SIZE_MAX, 3, false);
-  Reader r(source);
-  LineReader& reader = r.reader;
-  uint64_t length = 0;
-  EXPECT_FALSE(reader.length(length));
-  EXPECT_TRUE(reader.failed());
 }
 
 }  // namespace

@@ -60,6 +60,14 @@ inline std::string modelUpper(std::string s) {
   return s;
 }
 
+// The outcome message, in either mode, for the tally (which stops at 255).
+inline std::string modelSummary(int diff) {
+  if (diff == 0) return "No differences encountered.";
+  if (diff == 1) return "1 difference encountered.";
+  if (diff < 255) return std::to_string(diff) + " differences encountered.";
+  return "Differences encountered.";
+}
+
 // The whole output of a text comparison of two files named nameOne and nameTwo: the header, a
 // block for each pair that differs, the length remark and the outcome message.
 inline std::string modelTextRun(const std::string& one, const std::string& two,
@@ -83,13 +91,5 @@ inline std::string modelTextRun(const std::string& one, const std::string& two,
   }
   if (one.size() > two.size()) out += upperOne + " longer than " + upperTwo + ".\n";
   if (two.size() > one.size()) out += upperTwo + " longer than " + upperOne + ".\n";
-  if (diff == 0)
-    out += "No differences encountered.";
-  else if (diff == 1)
-    out += "1 difference encountered.";
-  else if (diff < 255)
-    out += std::to_string(diff) + " differences encountered.";
-  else
-    out += "Differences encountered.";
-  return out;
+  return out + modelSummary(diff);
 }

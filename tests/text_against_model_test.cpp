@@ -2,8 +2,6 @@
 // mostly alike: CR LF against LF, CR, Ctrl-Z, zero bytes, case changes and lines around 1023
 // characters and longer, read through buffers and reads of many sizes; the output must be the
 // model's byte for byte.
-#include "text_model.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -12,6 +10,7 @@
 
 #include "memory_files.h"
 #include "run_in_memory.h"
+#include "text_model.h"
 
 namespace {
 
