@@ -37,6 +37,8 @@ const struct Fixture {
     {"ones.bin", std::string(100000, '\1')},
     {"a300.txt", lines(300, "a")},
     {"b300.txt", lines(300, "b")},
+    {"a9k.txt", lines(9000, "a")},  // a report of some 1 MB, in many writes
+    {"b9k.txt", lines(9000, "b")},
     {"a300up.txt", lines(300, "A")},
     {"zeros.bin", std::string(100000, '\0')},
     {"zeros1.bin", std::string(99999, '\0') + '\1'},
@@ -202,8 +204,7 @@ const struct Case {
      "\nCan't read file!",
      1, kNotPosix},
     {"$DUET 'sub2\\inner.txt' old.txt",
-     "Text comparison of SUB2\\INNER.TXT and OLD.TXT\nNo differences encountered.", 0,
-     kNotPosix},
+     "Text comparison of SUB2\\INNER.TXT and OLD.TXT\nNo differences encountered.", 0, kNotPosix},
     {"$DUET 'dirx.exe\\a' b.exe",
      "Text comparison of DIRX.EXE\\A and B.EXE\n***** DIRX.EXE\\A **********************\n"
      "MZ\x90***** B.EXE\nMZ\x91" +
