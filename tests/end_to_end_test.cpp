@@ -71,6 +71,10 @@ class EndToEnd : public ::testing::Test {
     }
   }
   static void TearDownTestSuite() {
+    // Wine's server may still be writing into its prefix: wait until it has gone.
+    if (kWindows) {
+      ASSERT_EQ(system("wineserver -w"), 0);
+    }
     std::string rm = "rm -rf '" + dir_ + "'";
     ASSERT_EQ(system(rm.c_str()), 0);
   }
@@ -120,16 +124,63 @@ TEST_F(EndToEnd, InputsKeepTheirBytesAndTimes) {
   EXPECT_EQ(r.err, "");
 }
 
-TEST_F(EndToEnd, DriveLetterPath) {
+// Absolute Windows paths: a drive letter, the \\?\ prefix, and paths longer than the classic
+// limit of 260 characters, with the prefix and without.
+TEST_F(EndToEnd, DriveLetterAndLongPaths) {
   if (!kWindows) GTEST_SKIP() << "drive letters are Windows names";
   // Wine shows the Unix root as drive Z:.
-  std::string path = "Z:" + dir_ + "/old.txt";
-  for (char& c : path) c = c == '/' ? '\\' : c;
-  Result r = sh("$DUET '" + path + "' old.txt");
-  EXPECT_EQ(r.out, onStdout("Text comparison of " + upper(path) +
-                            " and OLD.TXT\n"
-                            "No differences encountered."));
-  EXPECT_EQ(r.status, 0);
+  std::string folder = "Z:" + dir_;
+  for (char& c : folder) c = c == '/' ? '\\' : c;
+  std::string nested = longName();
+  for (char& c : nested) c = c == '/' ? '\\' : c;
+  ASSERT_GT(folder.size() + nested.size(), 300u);
+  for (const std::string& path : {folder + "\\old.txt", "\\\\?\\" + folder + "\\old.txt",
+                                  folder + "\\" + nested, "\\\\?\\" + folder + "\\" + nested}) {
+    Result r = sh("$DUET '" + path + "' old.txt");
+    EXPECT_EQ(r.out, onStdout("Text comparison of " + upper(path) +
+                              " and OLD.TXT\n"
+                              "No differences encountered."))
+        << path;
+    EXPECT_EQ(r.status, 0) << path;
+    EXPECT_EQ(r.err, "") << path;
+  }
+}
+
+// On a console the output goes in UTF-16: a name shows as typed, UTF-8 text from a file as its
+// characters, and any other byte as the console's code page shows it (437 under Wine here: E9
+// is Θ). Wine's console writes it to the terminal in UTF-8, between two cursor escapes.
+const char kConsole[] = R"(
+import os, subprocess, sys, tty
+m, s = os.openpty()
+tty.setraw(s)
+p = subprocess.Popen(sys.argv[1].split() + sys.argv[2:], stdin=s, stdout=s)
+os.close(s)
+out = b""
+while True:
+    try:
+        chunk = os.read(m, 65536)
+    except OSError:
+        break
+    if not chunk:
+        break
+    out += chunk
+sys.stdout.buffer.write(out.replace(b"\x1b[?25l", b"").replace(b"\x1b[?25h", b""))
+sys.exit(p.wait())
+)";
+
+TEST_F(EndToEnd, ConsoleShowsNamesAsTyped) {
+  if (!kWindows) GTEST_SKIP() << "the console is Windows's";
+  std::ofstream(dir_ + "/console.py") << kConsole;
+  Result r =
+      sh("printf 'caf\\xe9 caf\\xc3\\xa9\\n' >console.txt; LC_ALL=C.UTF-8 python3 console.py "
+         "\"$DUET\" \xe6\x97\xa5\xe6\x9c\xac.txt console.txt");
+  EXPECT_EQ(r.out, onStdout("Text comparison of \xe6\x97\xa5\xe6\x9c\xac.TXT and CONSOLE.TXT\n"
+                            "***** \xe6\x97\xa5\xe6\x9c\xac.TXT **********************\nalpha\n"
+                            "***** CONSOLE.TXT\ncaf\xce\x98 caf\xc3\xa9\n" +
+                            kClosing +
+                            "\xe6\x97\xa5\xe6\x9c\xac.TXT longer than CONSOLE.TXT.\n"
+                            "1 difference encountered."));
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
 }
 
