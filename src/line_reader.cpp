@@ -75,9 +75,8 @@ bool LineReader::length(uint64_t& bytes) {
     bytes = consumed_;
     return true;
   }
-  long long size = source_.size();
-  if (size >= 0) {
-    bytes = static_cast<uint64_t>(size);
+  if (lengthAtHand()) {
+    bytes = static_cast<uint64_t>(size_);
     return true;
   }
   uint64_t total = consumed_;
@@ -94,6 +93,15 @@ bool LineReader::length(uint64_t& bytes) {
   pos_ = end_ = nullptr;
   bytes = total;
   return true;
+}
+
+bool LineReader::lengthAtHand() {
+  if (atEnd_) return true;
+  if (!sized_) {
+    size_ = source_.size();
+    sized_ = true;
+  }
+  return size_ >= 0;
 }
 
 uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase) {

@@ -33,6 +33,9 @@ class LineReader {
   // read to its end, else its size, or for a file without a size (a pipe) what is read and
   // counted to the end. False when a read fails on the way.
   bool length(uint64_t& bytes);
+  // True when length() can answer without reading on to the end, which a pipe may take long to
+  // reach.
+  bool lengthAtHand();
 
   friend uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase);
 
@@ -43,6 +46,8 @@ class LineReader {
   bool ended_ = false;  // nothing more is delivered: the end, a Ctrl-Z or a failed read
   bool atEnd_ = false;  // the source reported its end
   bool failed_ = false;
+  bool sized_ = false;  // size_ holds what the source said of its size
+  long long size_ = -1;
   uint64_t consumed_ = 0;  // bytes taken from the source so far
   const char* pos_ = nullptr;
   const char* end_ = nullptr;

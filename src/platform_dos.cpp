@@ -69,18 +69,18 @@ class DiskFileSystem : public FileSystem {
 // Standard output is a text stream: every LF goes out as CR LF, redirected or not.
 class StdoutSink : public OutputSink {
  public:
-  void write(const char* data, size_t n) override {
+  bool write(const char* data, size_t n) override {
     char out[512];
     size_t used = 0;
     for (size_t i = 0; i < n; ++i) {
       if (used + 2 > sizeof out) {
-        if (!put(out, used)) return;
+        if (!put(out, used)) return false;
         used = 0;
       }
       if (data[i] == '\n') out[used++] = '\r';
       out[used++] = data[i];
     }
-    put(out, used);
+    return put(out, used);
   }
 
  private:

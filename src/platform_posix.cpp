@@ -33,8 +33,22 @@ class FdSource : public ByteSource {
   }
 };
 
+// A standard descriptor that is closed at the start is opened on /dev/null, before any file is:
+// else the first input would be opened as descriptor 1 and the report written into it. One
+// poll asks about all three.
+void openClosedStandardDescriptors() {
+  struct pollfd p[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+  if (poll(p, 3, 0) <= 0) return;
+  for (const struct pollfd& d : p) {
+    // open() takes the lowest free descriptor: this one, as those below it are open.
+    if ((d.revents & POLLNVAL) && ::open("/dev/null", O_RDWR) != d.fd) return;
+  }
+}
+
 class DiskFileSystem : public FileSystem {
  public:
+  DiskFileSystem() { openClosedStandardDescriptors(); }
+
   bool exists(const char* path) override {
     struct stat st;
     return stat(path, &st) == 0;
@@ -76,14 +90,15 @@ class DiskFileSystem : public FileSystem {
 
 class StdoutSink : public OutputSink {
  public:
-  void write(const char* data, size_t n) override {
+  bool write(const char* data, size_t n) override {
     while (n > 0) {
       ssize_t put = ::write(STDOUT_FILENO, data, n);
       if (put < 0 && (errno == EINTR || (errno == EAGAIN && waitForRoom()))) continue;
-      if (put <= 0) return;
+      if (put <= 0) return false;
       data += put;
       n -= static_cast<size_t>(put);
     }
+    return true;
   }
 
  private:

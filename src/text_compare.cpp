@@ -101,8 +101,10 @@ int cmpTxt(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
     countDifference(rs);
     writeBlock(rs, heads, ulCnt, pieceOne, pieceTwo, out);
   }
-  // A failed read stops everything; length() reads on for a pipe, and may fail too.
+  // A failed read stops everything; length() reads on for a pipe, and may fail too. A pipe may
+  // take long to end, or never end: what was found is shown before it is read on.
   uint64_t flenOne = 0, flenTwo = 0;
+  if (!one.failed() && !two.failed() && (!one.lengthAtHand() || !two.lengthAtHand())) out.flush();
   if (one.failed() || two.failed() || !one.length(flenOne) || !two.length(flenTwo))
     return readFailure(one.failed() ? rs.specOne : rs.specTwo, out);
   writeLengthRemark(rs, flenOne, flenTwo, out);

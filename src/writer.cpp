@@ -62,7 +62,7 @@ void Writer::putDecimal(uint64_t n) {
 void Writer::putLong(std::string_view s) {
   flush();
   if (s.size() >= size_) {
-    sink_.write(s.data(), s.size());
+    if (!failed_) failed_ = !sink_.write(s.data(), s.size());
     return;
   }
   memcpy(buf_, s.data(), s.size());
@@ -71,7 +71,9 @@ void Writer::putLong(std::string_view s) {
 
 void Writer::flush() {
   if (used_ == 0) return;
-  sink_.write(buf_, used_);
+  // After a failed write the buffer is still filled and emptied, unsent: the comparison runs on
+  // to the same tally.
+  if (!failed_) failed_ = !sink_.write(buf_, used_);
   used_ = 0;
 }
 

@@ -9,8 +9,9 @@
 // Where the writer's bytes end up: standard output, or a string in tests.
 class OutputSink {
  public:
-  // Takes all n bytes; a failed write is not noticed.
-  virtual void write(const char* data, size_t n) = 0;
+  // Takes all n bytes, or returns false: a write failed (after retrying what may be retried),
+  // and the writer then sends nothing more.
+  virtual bool write(const char* data, size_t n) = 0;
 
  protected:
   ~OutputSink() = default;
@@ -56,6 +57,9 @@ class Writer {
   }
   void commit(size_t n) { used_ += n; }
   void flush();
+  // True once a write has failed: from then on nothing is sent, so the output is cut short but
+  // never holed.
+  bool failed() const { return failed_; }
 
   static constexpr size_t kMinSize = 256;
 
@@ -83,6 +87,7 @@ class Writer {
   char* buf_;
   size_t size_;
   size_t used_ = 0;
+  bool failed_ = false;
 };
 
 // Text that is written again and again, made once into an array of its own with the same put

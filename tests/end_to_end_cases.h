@@ -37,11 +37,16 @@ const struct Fixture {
     {"ones.bin", std::string(100000, '\1')},
     {"a300.txt", lines(300, "a")},
     {"b300.txt", lines(300, "b")},
+    {"a9k.txt", lines(9000, "a")},  // a report of some 1 MB, in many writes
+    {"b9k.txt", lines(9000, "b")},
     {"a300up.txt", lines(300, "A")},
     {"zeros.bin", std::string(100000, '\0')},
     {"zeros1.bin", std::string(99999, '\0') + '\1'},
     {"my file.txt", "alpha\nbeta\ngamma\n"},
     {"caf\xc3\xa9.txt", "alpha\nbeta\ngamma\n"},
+    // Names outside every ANSI code page that has \xc3\xa9: on Windows the wide calls find them.
+    {"\xe6\x97\xa5\xe6\x9c\xac.txt", "alpha\nbeta\ngamma\n"},  // 日本.txt
+    {"\xce\xa9.txt", "alpha\nbeta\nGamma\n"},                  // Ω.txt
 };
 
 const std::string kOldNewBlock =
@@ -49,8 +54,9 @@ const std::string kOldNewBlock =
     "***** NEW.TXT\n3: Gamma\n" +
     kClosing;
 
-// Where a case applies: everywhere, on POSIX only, or on Windows and DOS only.
-enum Where { kEverywhere, kPosix, kNotPosix };
+// Where a case applies: everywhere, on POSIX only, on Windows and DOS only, or on POSIX and
+// Windows (names that DOS cannot hold).
+enum Where { kEverywhere, kPosix, kNotPosix, kNotDos };
 
 // Whether a case also runs in a stack of 16 KiB, where POSIX can limit it: no mode keeps anything
 // large in a frame.
@@ -96,17 +102,28 @@ const struct Case {
      "gamma\n***** NEW.TXT\nGamma\n" +
          kClosing + "1 difference encountered.",
      1},
+    // Shown as typed, in UTF-8 (the filler stars count bytes).
     {"$DUET caf\xc3\xa9.txt old.txt",
-     "Text comparison of CAF\xc3\xa9.TXT and OLD.TXT\nNo differences encountered.", 0, kPosix},
+     "Text comparison of CAF\xc3\xa9.TXT and OLD.TXT\nNo differences encountered.", 0, kNotDos},
+    {"$DUET \xe6\x97\xa5\xe6\x9c\xac.txt \xce\xa9.txt",
+     "Text comparison of \xe6\x97\xa5\xe6\x9c\xac.TXT and \xce\xa9.TXT\n"
+     "***** \xe6\x97\xa5\xe6\x9c\xac.TXT **********************\ngamma\n"
+     "***** \xce\xa9.TXT\nGamma\n" +
+         kClosing + "1 difference encountered.",
+     1, kNotDos},
+    {"$DUET /b \xce\xa9.txt \xe6\x97\xa5\xe6\x9c\xac.txt",
+     "Binary comparison of \xce\xa9.TXT and \xe6\x97\xa5\xe6\x9c\xac.TXT\n0000000B: 47 67\n"
+     "1 difference encountered.",
+     1, kNotDos},
     {"$DUET /n new.txt " + longName(),
      "Text comparison of NEW.TXT and " + upper(longName()) + "\n" +
          "***** NEW.TXT *************************\n3: Gamma\n***** " + upper(longName()) +
          "\n3: gamma\n" + kClosing + "1 difference encountered.",
-     1, kPosix},
+     1, kNotDos},
     {"$DUET " + longName() + " new.txt",
      "Text comparison of " + upper(longName()) + " and NEW.TXT\n***** " + upper(longName()) +
          " \ngamma\n***** NEW.TXT\nGamma\n" + kClosing + "1 difference encountered.",
-     1, kPosix},
+     1, kNotDos},
     // Mode by the first name's extension.
     {"$DUET a.exe b.exe",
      "Binary comparison of A.EXE and B.EXE\n00000002: 90 91\n1 difference encountered.", 1},
@@ -208,8 +225,7 @@ const struct Case {
      "\nCan't read file!",
      1, kNotPosix},
     {"$DUET 'sub2\\inner.txt' old.txt",
-     "Text comparison of SUB2\\INNER.TXT and OLD.TXT\nNo differences encountered.", 0,
-     kNotPosix},
+     "Text comparison of SUB2\\INNER.TXT and OLD.TXT\nNo differences encountered.", 0, kNotPosix},
     {"$DUET 'dirx.exe\\a' b.exe",
      "Text comparison of DIRX.EXE\\A and B.EXE\n***** DIRX.EXE\\A **********************\n"
      "MZ\x90***** B.EXE\nMZ\x91" +

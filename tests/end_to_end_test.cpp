@@ -65,6 +65,10 @@ class EndToEnd : public ::testing::Test {
     if (kWindows) shareWinePrefix();
   }
   static void TearDownTestSuite() {
+    // Wine's server may still be writing into its prefix: wait until it has gone.
+    if (kWindows) {
+      ASSERT_EQ(system("wineserver -w"), 0);
+    }
     std::string rm = "rm -rf '" + dir_ + "'";
     ASSERT_EQ(system(rm.c_str()), 0);
   }
@@ -170,16 +174,63 @@ TEST_F(EndToEnd, InputsKeepTheirBytesAndTimes) {
   EXPECT_EQ(r.err, "");
 }
 
-TEST_F(EndToEnd, DriveLetterPath) {
+// Absolute Windows paths: a drive letter, the \\?\ prefix, and paths longer than the classic
+// limit of 260 characters, with the prefix and without.
+TEST_F(EndToEnd, DriveLetterAndLongPaths) {
   if (!kWindows) GTEST_SKIP() << "drive letters are Windows names";
   // Wine shows the Unix root as drive Z:.
-  std::string path = "Z:" + dir_ + "/old.txt";
-  for (char& c : path) c = c == '/' ? '\\' : c;
-  Result r = sh("$DUET '" + path + "' old.txt");
-  EXPECT_EQ(r.out, onStdout("Text comparison of " + upper(path) +
-                            " and OLD.TXT\n"
-                            "No differences encountered."));
-  EXPECT_EQ(r.status, 0);
+  std::string folder = "Z:" + dir_;
+  for (char& c : folder) c = c == '/' ? '\\' : c;
+  std::string nested = longName();
+  for (char& c : nested) c = c == '/' ? '\\' : c;
+  ASSERT_GT(folder.size() + nested.size(), 300u);
+  for (const std::string& path : {folder + "\\old.txt", "\\\\?\\" + folder + "\\old.txt",
+                                  folder + "\\" + nested, "\\\\?\\" + folder + "\\" + nested}) {
+    Result r = sh("$DUET '" + path + "' old.txt");
+    EXPECT_EQ(r.out, onStdout("Text comparison of " + upper(path) +
+                              " and OLD.TXT\n"
+                              "No differences encountered."))
+        << path;
+    EXPECT_EQ(r.status, 0) << path;
+    EXPECT_EQ(r.err, "") << path;
+  }
+}
+
+// On a console the output goes in UTF-16: a name shows as typed, UTF-8 text from a file as its
+// characters, and any other byte as the console's code page shows it (437 under Wine here: E9
+// is Θ). Wine's console writes it to the terminal in UTF-8, between two cursor escapes.
+const char kConsole[] = R"(
+import os, subprocess, sys, tty
+m, s = os.openpty()
+tty.setraw(s)
+p = subprocess.Popen(sys.argv[1].split() + sys.argv[2:], stdin=s, stdout=s)
+os.close(s)
+out = b""
+while True:
+    try:
+        chunk = os.read(m, 65536)
+    except OSError:
+        break
+    if not chunk:
+        break
+    out += chunk
+sys.stdout.buffer.write(out.replace(b"\x1b[?25l", b"").replace(b"\x1b[?25h", b""))
+sys.exit(p.wait())
+)";
+
+TEST_F(EndToEnd, ConsoleShowsNamesAsTyped) {
+  if (!kWindows) GTEST_SKIP() << "the console is Windows's";
+  std::ofstream(dir_ + "/console.py") << kConsole;
+  Result r =
+      sh("printf 'caf\\xe9 caf\\xc3\\xa9\\n' >console.txt; LC_ALL=C.UTF-8 python3 console.py "
+         "\"$DUET\" \xe6\x97\xa5\xe6\x9c\xac.txt console.txt");
+  EXPECT_EQ(r.out, onStdout("Text comparison of \xe6\x97\xa5\xe6\x9c\xac.TXT and CONSOLE.TXT\n"
+                            "***** \xe6\x97\xa5\xe6\x9c\xac.TXT **********************\nalpha\n"
+                            "***** CONSOLE.TXT\ncaf\xce\x98 caf\xc3\xa9\n" +
+                            kClosing +
+                            "\xe6\x97\xa5\xe6\x9c\xac.TXT longer than CONSOLE.TXT.\n"
+                            "1 difference encountered."));
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
 }
 
@@ -297,6 +348,121 @@ TEST_F(EndToEnd, NonBlockingOutputLosesNothing) {
     EXPECT_TRUE(r.out == plain.out) << args << ": " << r.out.size() << " of " << plain.out.size();
     EXPECT_EQ(r.status, plain.status) << args;
     EXPECT_EQ(r.err, "") << args;
+  }
+}
+
+// strace can make one chosen write fail; a test that needs it is skipped where it cannot trace.
+bool canTrace() {
+  return system("strace -o /dev/null true >/dev/null 2>&1") == 0;
+}
+
+// One write that fails, anywhere in the report, ends the report there: what arrived is the
+// front of the whole report, with no hole in it, and the exit status is the tally all the same.
+TEST_F(EndToEnd, FailedWriteCutsTheReportShort) {
+  if (!canTrace()) GTEST_SKIP() << "strace cannot run here";
+  for (const char* args : {"/b zeros.bin ones.bin", "/n a9k.txt b9k.txt"}) {
+    Result full = sh(std::string("$DUET ") + args);
+    ASSERT_GT(full.out.size(), 5 * 65536u) << "a report of many writes";
+    for (int when : {1, 2, 3, 5}) {
+      std::string what = std::string(args) + ", write " + std::to_string(when) + " fails";
+      Result r = sh("strace -o /dev/null -e trace=write -e inject=write:error=EIO:when=" +
+                    std::to_string(when) + " $DUET " + args);
+      EXPECT_LT(r.out.size(), full.out.size()) << what;
+      EXPECT_TRUE(r.out == full.out.substr(0, r.out.size()))
+          << what << ": " << r.out.size() << " bytes, not the front of the report";
+      if (when == 1) {
+        EXPECT_EQ(r.out, "") << what;
+      }
+      EXPECT_EQ(r.status, full.status) << what;
+      EXPECT_EQ(r.err, "") << what;
+    }
+  }
+}
+
+// With SIGPIPE ignored, a reader that has gone makes one write fail with EPIPE, and no other
+// write is tried; the comparison runs on to its tally.
+TEST_F(EndToEnd, GoneReaderWithSigpipeIgnoredIsWrittenToOnce) {
+  if (!canTrace()) GTEST_SKIP() << "strace cannot run here";
+  const struct {
+    const char* args;
+    const char* output;  // 20 bytes of the report, the status, the EPIPE count, other failures
+  } cases[] = {
+      {"/b zeros.bin ones.bin", "Binary comparison of 255\n1\n0\n"},
+      {"/n a9k.txt b9k.txt", "Text comparison of A 255\n1\n0\n"},
+  };
+  for (const auto& c : cases) {
+    Result r = sh(std::string("trap '' PIPE; strace -o writes -e trace=write $DUET ") + c.args +
+                  " | head -c 20; echo \" ${PIPESTATUS[0]}\"; grep -c EPIPE writes; "
+                  "grep -vc '^write(1, .*= [0-9]*$\\|EPIPE\\|^---\\|^+++' writes");
+    EXPECT_EQ(r.out, c.output) << c.args;
+    EXPECT_EQ(r.err, "") << c.args;
+  }
+}
+
+// A DUET that reads a pipe on to its end, for the length remark, shows what it has found
+// before: the output arrives while the pipe is still held open. The deadline only keeps a
+// broken build from hanging the test.
+const char kHeldOpen[] = R"(
+import os, select, subprocess, sys, time
+r, w = os.pipe()
+os.dup2(r, 9)
+os.close(r)
+os.write(w, b"alpha\nbeta\nGamma\nmore\n")
+p = subprocess.Popen([sys.argv[1], "old.txt", "/dev/fd/9"], stdout=subprocess.PIPE, pass_fds=(9,))
+os.close(9)
+want = int(sys.argv[2])
+early = b""
+deadline = time.monotonic() + 20
+while len(early) < want and time.monotonic() < deadline:
+    if select.select([p.stdout], [], [], 0.1)[0]:
+        chunk = os.read(p.stdout.fileno(), 65536)
+        if not chunk:
+            break
+        early += chunk
+os.close(w)
+rest = p.stdout.read()
+sys.stdout.buffer.write(b"held open:\n" + early + b"closed:\n" + rest)
+sys.exit(p.wait())
+)";
+
+TEST_F(EndToEnd, FoundDifferencesShowWhileAPipeIsReadOn) {
+  std::ofstream(dir_ + "/held_open.py") << kHeldOpen;
+  std::string found =
+      "Text comparison of OLD.TXT and /DEV/FD/9\n"
+      "***** OLD.TXT *************************\ngamma\n"
+      "***** /DEV/FD/9\nGamma\n" +
+      kClosing;
+  Result r = sh("python3 held_open.py $DUET " + std::to_string(found.size()));
+  EXPECT_EQ(r.out, "held open:\n" + found +
+                       "closed:\n/DEV/FD/9 longer than OLD.TXT.\n1 difference encountered.");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "");
+}
+
+// Standard descriptors closed at the start are opened on /dev/null: the inputs get descriptors
+// above 2, and the report goes to /dev/null, not into the first input's descriptor.
+TEST_F(EndToEnd, ClosedStandardDescriptorsAreNotTakenByTheInputs) {
+  if (!canTrace()) GTEST_SKIP() << "strace cannot run here";
+  const std::string aboveTwo = "old.txt above 2\nnew.txt above 2\n";
+  const struct {
+    const char* closed;
+    std::string output;
+  } cases[] = {
+      {">&-", aboveTwo + "write(1</dev/null>\n"},
+      {"<&- >&- 2>&-", aboveTwo + "write(1</dev/null>\n"},
+      {"<&- >/dev/null", aboveTwo + "write(1</dev/null>\n"},
+      {"2>&- >/dev/null", aboveTwo + "write(1</dev/null>\n"},
+  };
+  for (const auto& c : cases) {
+    Result r = sh(
+        std::string("strace -y -o calls -e trace=openat,write $DUET old.txt new.txt ") + c.closed +
+        "; echo $? >status; "
+        "sed -n 's/.*\"\\(...\\.txt\\)\", O_RDONLY|O_CLOEXEC) = \\([0-9]*\\).*/\\1 \\2/p' "
+        "calls | awk '{ print $1, ($2 > 2 ? \"above 2\" : \"as \" $2) }'; "
+        "grep -o '^write(1<[a-z/]*:*' calls | sort -u | sed 's/$/>/'; exit $(cat status)");
+    EXPECT_EQ(r.out, c.output) << c.closed;
+    EXPECT_EQ(r.status, 1) << c.closed;
+    EXPECT_EQ(r.err, "") << c.closed;
   }
 }
 

@@ -67,7 +67,10 @@ class StringSink : public OutputSink {
  public:
   std::string text;
   virtual ~StringSink() = default;
-  void write(const char* data, size_t n) override { text.append(data, n); }
+  bool write(const char* data, size_t n) override {
+    text.append(data, n);
+    return true;
+  }
 };
 
 // The buffers of one run, on the heap; small sizes push the reading and the writing through

@@ -207,7 +207,7 @@ TEST(DosEndToEnd, Table) {
   std::vector<int> statuses;
   for (const Case& t : kCases) {
     DosRun run;
-    if (t.where == kPosix || !dosLine(t.command, run)) continue;
+    if (t.where == kPosix || t.where == kNotDos || !dosLine(t.command, run)) continue;
     runs.push_back(run);
     outputs.push_back(run.discardOutput ? "" : withCrLf(t.output));
     statuses.push_back(t.status);
