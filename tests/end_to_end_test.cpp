@@ -20,6 +20,9 @@
 #ifndef DUET_ON_WINDOWS
 #define DUET_ON_WINDOWS 0
 #endif
+#ifndef DUET_EMULATED
+#define DUET_EMULATED 0
+#endif
 
 namespace {
 
@@ -80,7 +83,8 @@ class EndToEnd : public ::testing::Test {
     int status;
   };
 
-  // Runs one bash command in the fixture folder, with $DUET naming the program.
+  // Runs one bash command in the fixture folder, with $DUET naming the program (a command line:
+  // wine or an emulator may come first).
   static Result sh(const std::string& command) {
     setenv("DUET", DUET_BINARY, 1);
     setenv("DUET_CASE", command.c_str(), 1);
@@ -146,6 +150,7 @@ TEST_F(EndToEnd, ClosedPipeEndsTheProgramLikeAnyFilter) {
 // Every mode and the usage screen run in a stack of 16 KiB: nothing large lives in a frame.
 TEST_F(EndToEnd, SmallStack) {
   if (DUET_SANITIZED) GTEST_SKIP() << "the sanitizers' run-time needs a larger stack";
+  if (DUET_EMULATED) GTEST_SKIP() << "ulimit would bind the emulator, which maps the stack itself";
   const struct {
     std::string command, output;
     int status;
@@ -187,7 +192,7 @@ TEST_F(EndToEnd, SysfsFileHasTheLengthThatWasRead) {
 // the order block k of the first file, block k of the second. The terminal's name is shown
 // as PTYn.
 const char kTerminals[] = R"(
-import os, subprocess, sys, time, tty
+import os, shlex, subprocess, sys, time, tty
 duet, *feeds = sys.argv[1:]
 pairs = [os.openpty() for _ in feeds]
 names = []
@@ -195,7 +200,7 @@ for i, ((m, s), feed) in enumerate(zip(pairs, feeds)):
     tty.setraw(s)
     names.append(os.ttyname(s) if feed != "file" else "f")
 open("f", "wb").write(bytes(5) + b"\1" + bytes(20000))
-p = subprocess.Popen([duet, "/b"] + names, stdout=subprocess.PIPE)
+p = subprocess.Popen(shlex.split(duet) + ["/b"] + names, stdout=subprocess.PIPE)
 # One terminal after the other: DUET is reading it when its other side closes, so that its read
 # fails (EIO) rather than finding a terminal already hung up.
 for (m, s), feed in zip(pairs, feeds):
