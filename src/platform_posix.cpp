@@ -1,3 +1,7 @@
+// 64-bit file offsets and sizes on 32-bit systems too: without them stat and open fail on a
+// file of 2 GiB or more (EOVERFLOW), and the existence test would pass it over.
+#define _FILE_OFFSET_BITS 64
+
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>

@@ -26,6 +26,9 @@
 #ifndef DUET_WINE_HOME
 #define DUET_WINE_HOME ""
 #endif
+#ifndef DUET_EMULATED
+#define DUET_EMULATED 0
+#endif
 
 namespace {
 
@@ -78,7 +81,8 @@ class EndToEnd : public ::testing::Test {
     int status;
   };
 
-  // Runs one bash command in the fixture folder, with $DUET naming the program.
+  // Runs one bash command in the fixture folder, with $DUET naming the program (a command line:
+  // wine or an emulator may come first).
   static Result sh(const std::string& command) {
     setenv("DUET", DUET_BINARY, 1);
     setenv("DUET_CASE", command.c_str(), 1);
@@ -249,6 +253,7 @@ class GoldenInSmallStack : public Golden {};
 
 TEST_P(GoldenInSmallStack, Row) {
   if (DUET_SANITIZED) GTEST_SKIP() << "the sanitizers' run-time needs a larger stack";
+  if (DUET_EMULATED) GTEST_SKIP() << "ulimit would bind the emulator, which maps the stack itself";
   expectRow("ulimit -s 16; ");
 }
 INSTANTIATE_TEST_SUITE_P(EndToEnd, GoldenInSmallStack, ::testing::ValuesIn(rowsHere(true)),
@@ -272,7 +277,7 @@ TEST_F(EndToEnd, SysfsFileHasTheLengthThatWasRead) {
 // the order block k of the first file, block k of the second. The terminal's name is shown
 // as PTYn.
 const char kTerminals[] = R"(
-import os, subprocess, sys, time, tty
+import os, shlex, subprocess, sys, time, tty
 duet, *feeds = sys.argv[1:]
 pairs = [os.openpty() for _ in feeds]
 names = []
@@ -280,7 +285,7 @@ for i, ((m, s), feed) in enumerate(zip(pairs, feeds)):
     tty.setraw(s)
     names.append(os.ttyname(s) if feed != "file" else "f")
 open("f", "wb").write(bytes(5) + b"\1" + bytes(20000))
-p = subprocess.Popen([duet, "/b"] + names, stdout=subprocess.PIPE)
+p = subprocess.Popen(shlex.split(duet) + ["/b"] + names, stdout=subprocess.PIPE)
 # One terminal after the other: DUET is reading it when its other side closes, so that its read
 # fails (EIO) rather than finding a terminal already hung up.
 for (m, s), feed in zip(pairs, feeds):
@@ -408,9 +413,9 @@ r, w = os.pipe()
 os.dup2(r, 9)
 os.close(r)
 os.write(w, b"alpha\nbeta\nGamma\nmore\n")
-p = subprocess.Popen([sys.argv[1], "old.txt", "/dev/fd/9"], stdout=subprocess.PIPE, pass_fds=(9,))
+p = subprocess.Popen(sys.argv[2:] + ["old.txt", "/dev/fd/9"], stdout=subprocess.PIPE, pass_fds=(9,))
 os.close(9)
-want = int(sys.argv[2])
+want = int(sys.argv[1])
 early = b""
 deadline = time.monotonic() + 20
 while len(early) < want and time.monotonic() < deadline:
@@ -432,7 +437,7 @@ TEST_F(EndToEnd, FoundDifferencesShowWhileAPipeIsReadOn) {
       "***** OLD.TXT *************************\ngamma\n"
       "***** /DEV/FD/9\nGamma\n" +
       kClosing;
-  Result r = sh("python3 held_open.py $DUET " + std::to_string(found.size()));
+  Result r = sh("python3 held_open.py " + std::to_string(found.size()) + " $DUET");
   EXPECT_EQ(r.out, "held open:\n" + found +
                        "closed:\n/DEV/FD/9 longer than OLD.TXT.\n1 difference encountered.");
   EXPECT_EQ(r.status, 1);

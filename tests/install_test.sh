@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs into a temporary prefix, runs the installed binary on the sample files, and checks
-# that the manual page renders without a warning. Exit 77 (skipped) where groff is missing.
+# Installs into a temporary prefix, runs the installed binary on the sample files (under the
+# emulator named after the two folders, if any), and checks that the manual page renders
+# without a warning. Exit 77 (skipped) where groff is missing.
 set -u
 build=$1
 source_dir=$2
+emulator=("${@:3}")  # what runs the program in a cross build, or nothing
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() {
@@ -25,7 +27,7 @@ printf '%s\n' 'Text comparison of EXAMPLES/OLD.TXT and EXAMPLES/NEW.TXT' \
   '***************************************' \
   'EXAMPLES/NEW.TXT longer than EXAMPLES/OLD.TXT.' >"$prefix/expected"
 printf '2 differences encountered.' >>"$prefix/expected"
-(cd "$source_dir" && "$prefix/bin/duet" /N examples/old.txt examples/new.txt) \
+(cd "$source_dir" && "${emulator[@]}" "$prefix/bin/duet" /N examples/old.txt examples/new.txt) \
   >"$prefix/stdout" 2>"$prefix/stderr"
 status=$?
 cmp -s "$prefix/expected" "$prefix/stdout" ||

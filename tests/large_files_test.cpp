@@ -1,4 +1,7 @@
 // Files past 4 GiB, made sparse so that they take no room: offsets and lengths are 64-bit.
+// Built for a 32-bit system, the test needs 64-bit offsets itself to make them.
+#define _FILE_OFFSET_BITS 64
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,7 +13,9 @@
 
 namespace {
 
+constexpr off_t k2GiB = off_t{1} << 31;
 constexpr off_t k4GiB = off_t{1} << 32;
+static_assert(sizeof(off_t) == 8, "the files are made with 64-bit offsets");
 
 class LargeFiles : public ::testing::Test {
  protected:
@@ -69,6 +74,33 @@ TEST_F(LargeFiles, TextLengthRemarkComparesTheFullSizes) {
             "Text comparison of BIG.TXT and ONE.TXT\nBIG.TXT longer than ONE.TXT.\n"
             "No differences encountered.");
   EXPECT_EQ(status, 0);
+}
+
+// A file of 2 GiB or more is what a 32-bit offset cannot measure: the existence test must find it
+// all the same. Text mode stops at the small file's end, so nothing large is read.
+TEST_F(LargeFiles, FilesOf2GiBAndMoreExist) {
+  for (off_t size : {k2GiB, 3 * (k2GiB / 2), k4GiB - 1}) {
+    makeSparse("big.txt", size);
+    makeSparse("one.txt", 1);
+    int status;
+    EXPECT_EQ(run("big.txt one.txt", status),
+              "Text comparison of BIG.TXT and ONE.TXT\nBIG.TXT longer than ONE.TXT.\n"
+              "No differences encountered.")
+        << size;
+    EXPECT_EQ(status, 0) << size;
+  }
+}
+
+// Binary mode by its switch on two files of 5 GiB: every byte is read, the offset past 4 GiB is
+// shown whole.
+TEST_F(LargeFiles, BinarySwitchOnFilesOf5GiB) {
+  makeSparse("one.dat", 5 * (k4GiB / 4));
+  makeSparse("two.dat", 5 * (k4GiB / 4), k4GiB + 0x10, 1);
+  int status;
+  EXPECT_EQ(run("/B one.dat two.dat", status),
+            "Binary comparison of ONE.DAT and TWO.DAT\n100000010: 00 01\n"
+            "1 difference encountered.");
+  EXPECT_EQ(status, 1);
 }
 
 }  // namespace
