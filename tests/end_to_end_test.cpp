@@ -71,6 +71,8 @@ class EndToEnd : public ::testing::Test {
     }
   }
   static void TearDownTestSuite() {
+    // Wine's server and services may still be writing into the prefix: end them first.
+    if (kWindows) system("wineserver -k 2>/dev/null; wineserver -w");
     std::string rm = "rm -rf '" + dir_ + "'";
     ASSERT_EQ(system(rm.c_str()), 0);
   }
