@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs into a temporary prefix, runs the installed binary on the sample files (under the
 # emulator named after the two folders, if any), and checks that the manual page renders
-# without a warning. Exit 77 (skipped) where groff is missing.
+# without a warning; fails where groff is missing.
 set -u
 build=$1
 source_dir=$2
@@ -35,10 +35,8 @@ cmp -s "$prefix/expected" "$prefix/stdout" ||
 [ ! -s "$prefix/stderr" ] || fail "wrote to standard error: $(cat "$prefix/stderr")"
 [ "$status" = 2 ] || fail "exit status $status, not 2"
 
-command -v groff >/dev/null || {
-  echo "install test: groff is missing, the manual page is not checked"
-  exit 77
-}
+command -v groff >/dev/null ||
+  fail "groff is missing, so the manual page cannot be checked (Debian: apt-get install groff-base)"
 warnings=$(groff -man -ww -z "$prefix/share/man/man1/duet.1" 2>&1)
 [ -z "$warnings" ] || fail "the manual page renders with warnings:"$'\n'"$warnings"
 echo "install test: installed binary and manual page are fine"
