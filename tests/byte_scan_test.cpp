@@ -289,3 +289,62 @@ TEST(DifferingBytes, SetsTheBitOfEachByteThatDiffers) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text of n bytes: c repeated, then the given end.
+std::string filled(size_t n, char c, const std::string& end) {
+  return std::string(n - end.size(), c) + end;
+}
+
+// Cases where a block of the skip begins or ends (four stretches; blocks are tried from the
+// first stretch on): a piece that ends by its length at a block's end, a CR as a block's last
+// byte, a line end split between two blocks.
+TEST(SamePieces, TakesWholePiecesAtBlockEdges) {
+  for (const ScanForm& form : forms()) {
+    const size_t s = form.stretch, block = 4 * s;
+    const std::string tailOne(300, '1'), tailTwo(300, '2');
+    // A line whose LF begins the first block, then a piece that ends by its length where a
+    // block and the buffer end.
+    std::string byLength = filled(s + 1, 'y', "\n") + std::string(1023, 'x');
+    // A block whose last LF is its last byte but one, and whose last byte is a CR: the piece
+    // in progress holds a CR, so it may not be ended by its length.
+    std::string crLast = filled(s + block, 'a', "\n\r") + std::string(1100, 'b') + "\n";
+    // A CR LF split between two blocks, then lines that end at a stretch's end.
+    std::string split = filled(s + block, 'a', "\r") + filled(block, 'c', "\n");
+    const SkipCase cases[] = {
+        {"a piece ends by its length at a block's end",
+         byLength,
+         byLength,
+         {s + 1024, s + 1024, 2}},
+        {"a CR as a block's last byte",
+         crLast + tailOne,
+         crLast + tailTwo,
+         {s + block - 1, s + block - 1, 1}},
+        {"a CR LF split between two blocks", split, split, {split.size(), split.size(), 1}},
+        {"CR CR LF at a block's end",
+         filled(s + block, 'd', "\r\r\n") + tailOne,
+         filled(s + block, 'd', "\r\r\n") + tailTwo,
+         {s + block, s + block, 1}},
+        {"a CR before a Ctrl-Z at a block's end",
+         filled(s + block, 'e', "\n\r\x1a"),
+         filled(s + block, 'e', "\n\r\x1a"),
+         {s + block - 2, s + block - 2, 1}},
+        {"CR LF against LF split between two blocks",
+         filled(s + block, 'f', "\r") + "\n" + tailOne,
+         filled(s + block, 'f', "\n") + tailTwo,
+         {s + block + 1, s + block, 1}},
+    };
+    for (const SkipCase& c : cases) {
+      std::vector<char> a(c.a.begin(), c.a.end()), b(c.b.begin(), c.b.end());
+      SameRun run = form.samePieces(a.data(), a.size(), b.data(), b.size(), false);
+      EXPECT_EQ(run.one, c.expected.one) << form.name << ": " << c.name;
+      EXPECT_EQ(run.two, c.expected.two) << form.name << ": " << c.name;
+      EXPECT_EQ(run.pieces, c.expected.pieces) << form.name << ": " << c.name;
+      SCOPED_TRACE(form.name);
+      expectSound(c.a, c.b, false, run, 0);
+    }
+  }
+}
+
+}  // namespace
