@@ -4,6 +4,10 @@
 #include "skip_loop.h"
 
 #if defined(__SSE2__)
+// The intrinsics' headers bring in the C library's stdlib.h for an aligned allocator that
+// nothing here uses; their guards keep it out (GCC's, then Clang's).
+#define _MM_MALLOC_H_INCLUDED
+#define __MM_MALLOC_H
 #include <emmintrin.h>
 #endif
 

@@ -3,8 +3,8 @@
 // Scans over runs of bytes, vectorised where the processor allows: the speed of both
 // comparisons lives here.
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 // How far the fronts of two texts hold the same pieces.
 struct SameRun {

@@ -1,9 +1,13 @@
 // The AVX2 form of the equal-pieces loop; this file alone is compiled with -mavx2, and the
 // baseline code calls it only where the processor has AVX2.
-#include <immintrin.h>
 
-#include <cstddef>
-#include <cstdint>
+// The intrinsics' headers bring in the C library's stdlib.h for an aligned allocator that
+// nothing here uses; their guards keep it out (GCC's, then Clang's).
+#define _MM_MALLOC_H_INCLUDED
+#define __MM_MALLOC_H
+#include <immintrin.h>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "skip_loop.h"
 

@@ -4,8 +4,8 @@
 // includes it gets its own copy (anonymous namespace), so one compiled for AVX2 never stands in
 // for the baseline one.
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "byte_scan.h"
 

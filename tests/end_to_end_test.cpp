@@ -169,6 +169,41 @@ TEST_F(EndToEnd, SmallStack) {
   }
 }
 
+// Under the least address space in which cmp still compares two small files, DUET starts and
+// compares them too: in text mode, in binary mode, and with the usage screen.
+TEST_F(EndToEnd, SmallAddressSpace) {
+  if (DUET_SANITIZED) GTEST_SKIP() << "the sanitizers' run-time reserves a vast address space";
+  if (kWindows) GTEST_SKIP() << "Wine itself needs far more";
+  if (sh("command -v cmp").status != 0) GTEST_SKIP() << "no cmp to measure against";
+  auto limited = [](int kib, const std::string& command) {
+    return "ulimit -v " + std::to_string(kib) + "; " + command;
+  };
+  // cmp's least limit in KiB, within 8 KiB, by halving the range.
+  int works = 1 << 20, fails = 0;
+  ASSERT_EQ(sh(limited(works, "cmp old.txt new.txt >/dev/null")).status, 1);
+  while (works - fails > 8) {
+    int mid = (works + fails) / 2;
+    (sh(limited(mid, "cmp old.txt new.txt >/dev/null")).status == 1 ? works : fails) = mid;
+  }
+  const struct {
+    std::string command, output;
+    int status;
+  } cases[] = {
+      {"$DUET /N old.txt new.txt",
+       "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.", 1},
+      {"$DUET /b zeros.bin zeros1.bin",
+       "Binary comparison of ZEROS.BIN and ZEROS1.BIN\n0001869F: 00 01\n1 difference encountered.",
+       1},
+      {"$DUET old.txt", kUsage, 1},
+  };
+  for (const auto& c : cases) {
+    Result r = sh(limited(works, c.command));
+    EXPECT_EQ(r.out, c.output) << c.command << " under ulimit -v " << works;
+    EXPECT_EQ(r.status, c.status) << c.command << " under ulimit -v " << works;
+    EXPECT_EQ(r.err, "") << c.command;
+  }
+}
+
 // A sysfs file claims 4096 bytes whatever it holds; read to its end, its length is what it held.
 TEST_F(EndToEnd, SysfsFileHasTheLengthThatWasRead) {
   const char* online = "/sys/devices/system/cpu/online";
