@@ -12,8 +12,26 @@
 #endif
 
 #if defined(DUET_AVX2)
+#include <cpuid.h>
+
 SameRun skipSameLinesAvx2(const char* a, size_t sizeA, const char* b, size_t sizeB, bool foldCase,
                           size_t maxPiece);
+
+namespace {
+
+// AVX2 and POPCNT, with the system saving the YMM registers. Asked of cpuid directly: the
+// compiler's run-time survey of the processor runs at every start, before main, and under a
+// hypervisor each cpuid is a trap.
+bool processorHasAvx2() {
+  unsigned a, b, c, d;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_POPCNT)) return false;
+  unsigned low, high;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  if ((low & 6) != 6) return false;  // XMM and YMM state
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+}
+
+}  // namespace
 #endif
 
 namespace {
@@ -121,9 +139,7 @@ SameRun chooseSkip(const char* a, size_t sizeA, const char* b, size_t sizeB, boo
                    size_t maxPiece) {
   skipForm = skipLines<BaselineScan>;
 #if defined(DUET_AVX2)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt"))
-    skipForm = skipSameLinesAvx2;
+  if (processorHasAvx2()) skipForm = skipSameLinesAvx2;
 #endif
   return skipForm(a, sizeA, b, sizeB, foldCase, maxPiece);
 }
