@@ -37,7 +37,7 @@ TEST(MuslStringFunctions, CopyBytesCopiesExactlyTheRange) {
     runtime::copyBytes(wide.data() + 1, from.data(), n);
     EXPECT_EQ(wide.front(), 0xEE) << n;
     EXPECT_EQ(wide.back(), 0xEE) << n;
-    EXPECT_EQ(0, memcmp(wide.data() + 1, from.data(), n)) << n;
+    EXPECT_EQ(std::vector<unsigned char>(wide.begin() + 1, wide.end() - 1), from) << n;
   }
 }
 
