@@ -40,9 +40,12 @@ inline __m128i load16(const unsigned char* p) {
 inline void store16(unsigned char* p, __m128i v) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
+inline __m128i same16(const unsigned char* a, const unsigned char* b) {
+  return _mm_cmpeq_epi8(load16(a), load16(b));
+}
 // Bit i set where byte i of the two 16-byte stretches is the same.
 inline unsigned sameMask(const unsigned char* a, const unsigned char* b) {
-  return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(load16(a), load16(b))));
+  return static_cast<unsigned>(_mm_movemask_epi8(same16(a, b)));
 }
 #endif
 
@@ -80,9 +83,10 @@ inline int compareBytes(const void* one, const void* two, size_t n) {
   size_t i = 0;
 #if defined(__SSE2__)
   for (; n - i >= 64; i += 64) {
-    unsigned same = sameMask(a + i, b + i) & sameMask(a + i + 16, b + i + 16) &
-                    sameMask(a + i + 32, b + i + 32) & sameMask(a + i + 48, b + i + 48);
-    if (same != 0xFFFF) break;
+    __m128i same = _mm_and_si128(
+        _mm_and_si128(same16(a + i, b + i), same16(a + i + 16, b + i + 16)),
+        _mm_and_si128(same16(a + i + 32, b + i + 32), same16(a + i + 48, b + i + 48)));
+    if (_mm_movemask_epi8(same) != 0xFFFF) break;
   }
   for (; n - i >= 16; i += 16) {
     unsigned differ = sameMask(a + i, b + i) ^ 0xFFFF;
