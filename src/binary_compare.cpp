@@ -1,14 +1,15 @@
 #include "binary_compare.h"
 
-#include <string.h>
-
-#include <algorithm>
-
 #include "block_reader.h"
 #include "byte_scan.h"
 #include "comparison.h"
+#include "string_functions.h"
 
 namespace {
+
+size_t smaller(size_t a, size_t b) {
+  return a < b ? a : b;
+}
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 
@@ -40,7 +41,7 @@ void reportDifferences(const unsigned char* a, const unsigned char* b, size_t n,
     writeDifferenceLine(runningCnt + x, a[x], b[x], out);
   };
   for (size_t x = 0; x < n;) {
-    size_t end = std::min(n, x + kRun);
+    size_t end = smaller(n, x + kRun);
     if (memcmp(a + x, b + x, end - x) == 0) {
       x = end;
       continue;
@@ -119,7 +120,7 @@ int cmpBin(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
                                      : two.size();
     BlockReader::Chunk b = two.fill(want);
     size_t failTwo = failingBlock(b), endTwo = lastBlock(b, want);
-    size_t stop = std::min({failOne, endOne, failTwo, endTwo});
+    size_t stop = smaller(smaller(failOne, endOne), smaller(failTwo, endTwo));
     if (stop == kNever) {  // both chunks full: every block compared, on to the next chunk
       reportDifferences(one.data(), two.data(), a.count, runningCnt, rs, out);
       runningCnt += a.count;
@@ -129,7 +130,7 @@ int cmpBin(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
       reportDifferences(one.data(), two.data(), stop, runningCnt, rs, out);
       return readFailure(stop == failOne ? rs.specOne : rs.specTwo, out);
     }
-    reportDifferences(one.data(), two.data(), std::min(a.count, b.count), runningCnt, rs, out);
+    reportDifferences(one.data(), two.data(), smaller(a.count, b.count), runningCnt, rs, out);
     writeLengthRemark(rs, a.count, b.count, out);
     return kCompared;
   }

@@ -1,5 +1,9 @@
 // The AVX2 form of the skip: 32 bytes a compare, two for each 64-byte stretch. This file alone
 // is compiled with -mavx2, and is called only where the processor has AVX2.
+// The intrinsics' headers bring in the C library's stdlib.h for an aligned allocator that
+// nothing here uses; their guards keep it out (GCC's, then Clang's).
+#define _MM_MALLOC_H_INCLUDED
+#define __MM_MALLOC_H
 #include <immintrin.h>
 
 #include "scan_forms.h"

@@ -1,5 +1,9 @@
 // The scans in SSE2, which every x86-64 processor has: 16 bytes a compare, four of them for each
 // 64-byte stretch of the skip.
+// The intrinsics' headers bring in the C library's stdlib.h for an aligned allocator that
+// nothing here uses; their guards keep it out (GCC's, then Clang's).
+#define _MM_MALLOC_H_INCLUDED
+#define __MM_MALLOC_H
 #include <emmintrin.h>
 
 #include "scan_forms.h"

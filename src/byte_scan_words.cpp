@@ -3,11 +3,10 @@
 // word that holds one is looked at byte by byte, in memory order, so that the masks are the
 // same on either byte order. Nothing here needs 64-bit arithmetic. Equal blocks go to memcmp,
 // which a DOS run-time does with repe cmpsd.
-#include <string.h>
-
 #include "ascii_case.h"
 #include "scan_forms.h"
 #include "skip_loop.h"
+#include "string_functions.h"
 
 namespace {
 

@@ -10,11 +10,11 @@ namespace {
 constexpr const char* kVersion = "1.0";
 constexpr const char* kBinaryExtensions[] = {".SYS", ".EXE", ".BIN", ".COM", ".LIB", ".OBJ"};
 
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
+bool sameIgnoringCase(TextView a, TextView b) {
   return a.size() == b.size() && equalIgnoringCase(a.data(), b.data(), a.size());
 }
 
-bool isHelpRequest(std::string_view arg) {
+bool isHelpRequest(TextView arg) {
   return arg == "/?" || arg == "?";
 }
 
@@ -76,24 +76,24 @@ bool readCommandLine(int argc, const char* const argv[], FileSystem& fs, RunStat
   return rs.specCnt == 2 || refuse(out);
 }
 
-std::string_view extensionOf(std::string_view name) {
+TextView extensionOf(TextView name) {
   size_t start = name.size();
   while (start > 0) {
     char c = name[start - 1];
     if (c == '\\' || c == '/' || (c == ':' && start == 2)) break;
     --start;
   }
-  std::string_view component(name.data() + start, name.size() - start);
+  TextView component(name.data() + start, name.size() - start);
   if (component == "." || component == "..") return {};
   size_t dot = component.rfind('.');
-  if (dot == std::string_view::npos) return {};
+  if (dot == TextView::npos) return {};
   size_t rest = component.size() - dot;
-  return std::string_view(component.data() + dot, rest < 4 ? rest : 4);
+  return TextView(component.data() + dot, rest < 4 ? rest : 4);
 }
 
 void applyExtensionRule(RunState& rs) {
   if (rs.bin || rs.txt) return;
-  std::string_view ext = extensionOf(rs.specOne);
+  TextView ext = extensionOf(rs.specOne);
   for (const char* binary : kBinaryExtensions) {
     if (sameIgnoringCase(ext, binary)) {
       rs.bin = 1;

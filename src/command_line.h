@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string_view>
-
 #include "byte_source.h"
 #include "run_state.h"
+#include "text_view.h"
 #include "workspace.h"
 #include "writer.h"
 
@@ -16,7 +15,7 @@ int duetMain(int argc, const char* const argv[], FileSystem& fs, Writer& out, co
 bool readCommandLine(int argc, const char* const argv[], FileSystem& fs, RunState& rs, Writer& out);
 
 // The extension of a file name: its last dot and at most three more characters, or "".
-std::string_view extensionOf(std::string_view name);
+TextView extensionOf(TextView name);
 
 // Chooses binary mode by the first name's extension, unless /B or /L decided already.
 void applyExtensionRule(RunState& rs);

@@ -1,16 +1,17 @@
 #include "line_reader.h"
 
-#include <string.h>
-
-#include <algorithm>
-
 #include "byte_scan.h"
+#include "string_functions.h"
 
 namespace {
 
 constexpr char kLf = '\n';
 constexpr char kCr = '\r';
 constexpr char kCtrlZ = '\x1a';
+
+size_t smaller(size_t a, size_t b) {
+  return a < b ? a : b;
+}
 
 }  // namespace
 
@@ -35,7 +36,7 @@ bool LineReader::next(Piece& piece) {
   for (;;) {
     if (pos_ == end_ && !refill()) break;
     const char* p = pos_;
-    const char* limit = p + std::min(static_cast<size_t>(end_ - p), kMaxPiece - len);
+    const char* limit = p + smaller(static_cast<size_t>(end_ - p), kMaxPiece - len);
     // A zero byte is stored like any other character; only the first one of a piece matters.
     const char* s = nul > kMaxPiece ? findSpecial(p, limit) : findBreak(p, limit);
     if (s < limit && *s == '\0') {
@@ -53,7 +54,7 @@ bool LineReader::next(Piece& piece) {
       pos_ = p + run;
       piece.data = p;
       piece.size = run;
-      piece.textSize = std::min(run, nul);
+      piece.textSize = smaller(run, nul);
       return true;
     }
     memcpy(piece_ + len, p, run);
@@ -64,7 +65,7 @@ bool LineReader::next(Piece& piece) {
   if (failed_ || len == 0) return false;  // a failed read loses the piece it was reading
   piece.data = piece_;
   piece.size = len;
-  piece.textSize = std::min(len, nul);
+  piece.textSize = smaller(len, nul);
   return true;
 }
 

@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr off_t kAdviseFrom = 64 * 1024;
+
 class FdSource : public ByteSource {
  public:
   int fd = -1;
@@ -61,7 +63,7 @@ class DiskFileSystem : public FileSystem {
   ByteSource* open(const char* path, int slot) override {
     int fd;
     do {
-      fd = ::open(path, O_RDONLY | O_CLOEXEC);
+      fd = ::open(path, O_RDONLY);  // no O_CLOEXEC: the program starts no other
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return nullptr;
     FdSource& source = sources_[slot];
@@ -69,7 +71,8 @@ class DiskFileSystem : public FileSystem {
       ::close(fd);
       return nullptr;
     }
-    posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    // Read-ahead advice is worth its call only for a file that one read does not take whole.
+    if (source.opened.st_size > kAdviseFrom) posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
     source.fd = fd;
     return &source;
   }

@@ -1,10 +1,19 @@
 // On x86-64 the SSE2 form does the scans, and the AVX2 form the skip where the processor has it.
+#include <cpuid.h>
+
 #include "scan_forms.h"
 
-// Here, not in the AVX2 source, which the compiler may fill with AVX2 instructions.
+// AVX2 and POPCNT, with the system saving the YMM registers. Asked of cpuid directly, and here,
+// not in the AVX2 source, which the compiler may fill with AVX2 instructions: the compiler's
+// run-time survey of the processor runs at every start, before main, and under a hypervisor
+// each cpuid is a trap.
 bool avx2::available() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
+  unsigned a, b, c, d;
+  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_POPCNT)) return false;
+  unsigned low, high;
+  __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+  if ((low & 6) != 6) return false;  // XMM and YMM state
+  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
 }
 
 namespace {

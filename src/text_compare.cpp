@@ -1,17 +1,15 @@
 #include "text_compare.h"
 
-#include <string.h>
-
-#include <string_view>
-
 #include "ascii_case.h"
 #include "comparison.h"
+#include "string_functions.h"
+#include "text_view.h"
 
 namespace {
 
 constexpr int kNameWidth = 32;  // names shorter than this are padded with stars
-constexpr std::string_view kStars = "*****";
-constexpr std::string_view kClosingLine = "***************************************\n";
+constexpr TextView kStars = "*****";
+constexpr TextView kClosingLine = "***************************************\n";
 
 // "***** ONE " and the filler stars, then the line end: the first line of a block.
 template <typename Out>
@@ -50,25 +48,25 @@ void writeBlock(const RunState& rs, const BlockHeads& heads, uint64_t ulCnt, con
                 const Piece& two, Writer& out) {
   char number[kMaxDigits + 2];
   char* end = number + kMaxDigits;
-  std::string_view prefix;
+  TextView prefix;
   if (rs.useLineNo) {
     end[0] = ':';
     end[1] = ' ';
     char* digits = decimalDigits(ulCnt, end);
-    prefix = std::string_view(digits, static_cast<size_t>(end + 2 - digits));
+    prefix = TextView(digits, static_cast<size_t>(end + 2 - digits));
   }
   if (heads.one.fits())
     out.put(heads.one.text());
   else
     writeHeadOne(rs, out);
   out.put(prefix);
-  out.put(std::string_view(one.data, one.textSize));
+  out.put(TextView(one.data, one.textSize));
   if (heads.two.fits())
     out.put(heads.two.text());
   else
     writeHeadTwo(rs, out);
   out.put(prefix);
-  out.put(std::string_view(two.data, two.textSize));
+  out.put(TextView(two.data, two.textSize));
   out.put(kClosingLine);
 }
 

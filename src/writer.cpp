@@ -2,7 +2,7 @@
 
 #include "ascii_case.h"
 
-void Writer::putUpper(std::string_view s) {
+void Writer::putUpper(TextView s) {
   while (!s.empty()) {
     size_t n = s.size() < kMinSize ? s.size() : kMinSize;
     char* p = reserve(n);
@@ -56,10 +56,10 @@ char* decimalDigits(uint64_t n, char* end) {
 void Writer::putDecimal(uint64_t n) {
   char digits[kMaxDigits];
   char* p = decimalDigits(n, digits + kMaxDigits);
-  put(std::string_view(p, static_cast<size_t>(digits + kMaxDigits - p)));
+  put(TextView(p, static_cast<size_t>(digits + kMaxDigits - p)));
 }
 
-void Writer::putLong(std::string_view s) {
+void Writer::putLong(TextView s) {
   flush();
   if (s.size() >= size_) {
     if (!failed_) failed_ = !sink_.write(s.data(), s.size());
@@ -77,7 +77,7 @@ void Writer::flush() {
   used_ = 0;
 }
 
-void FixedText::putUpper(std::string_view s) {
+void FixedText::putUpper(TextView s) {
   if (s.size() > kCapacity - size_) {
     fits_ = false;
     return;

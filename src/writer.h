@@ -2,9 +2,9 @@
 
 #include <stddef.h>
 #include <stdint.h>
-#include <string.h>
 
-#include <string_view>
+#include "string_functions.h"
+#include "text_view.h"
 
 // Where the writer's bytes end up: standard output, or a string in tests.
 class OutputSink {
@@ -32,7 +32,7 @@ class Writer {
   Writer& operator=(const Writer&) = delete;
   ~Writer() { flush(); }
 
-  void put(std::string_view s) {
+  void put(TextView s) {
     if (s.size() > size_ - used_) {
       putLong(s);
       return;
@@ -45,7 +45,7 @@ class Writer {
     buf_[used_++] = c;
   }
   // The text with a-z written as A-Z: how every message shows a file name.
-  void putUpper(std::string_view s);
+  void putUpper(TextView s);
   // n copies of c.
   void putRepeated(char c, size_t n);
   // Decimal digits of n, without leading zeros.
@@ -64,10 +64,10 @@ class Writer {
   static constexpr size_t kMinSize = 256;
 
  private:
-  void putLong(std::string_view s);
+  void putLong(TextView s);
   // Most of what the comparisons write comes in short parts: those are copied here, in words
   // that may overlap, not by a call.
-  static void copy(char* to, std::string_view s) {
+  static void copy(char* to, TextView s) {
     size_t n = s.size();
     const char* from = s.data();
     if (n >= 8 && n <= 16) {
@@ -96,7 +96,7 @@ class FixedText {
  public:
   static constexpr size_t kCapacity = 128;
 
-  void put(std::string_view s) {
+  void put(TextView s) {
     if (s.size() > kCapacity - size_) {
       fits_ = false;
       return;
@@ -104,12 +104,12 @@ class FixedText {
     memcpy(text_ + size_, s.data(), s.size());
     size_ += s.size();
   }
-  void put(char c) { put(std::string_view(&c, 1)); }
-  void putUpper(std::string_view s);
+  void put(char c) { put(TextView(&c, 1)); }
+  void putUpper(TextView s);
   void putRepeated(char c, size_t n);
 
   bool fits() const { return fits_; }
-  std::string_view text() const { return std::string_view(text_, size_); }
+  TextView text() const { return TextView(text_, size_); }
 
  private:
   char text_[kCapacity];

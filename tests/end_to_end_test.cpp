@@ -259,6 +259,42 @@ TEST_P(GoldenInSmallStack, Row) {
 INSTANTIATE_TEST_SUITE_P(EndToEnd, GoldenInSmallStack, ::testing::ValuesIn(rowsHere(true)),
                          rowName);
 
+// Under the least address space in which cmp still compares two small files, DUET starts and
+// compares them too: in text mode, in binary mode, and with the usage screen.
+TEST_F(EndToEnd, SmallAddressSpace) {
+  if (DUET_EMULATED) GTEST_SKIP() << "the emulator itself needs far more";
+  if (DUET_SANITIZED) GTEST_SKIP() << "the sanitizers' run-time reserves a vast address space";
+  if (kWindows) GTEST_SKIP() << "Wine itself needs far more";
+  if (sh("command -v cmp").status != 0) GTEST_SKIP() << "no cmp to measure against";
+  auto limited = [](int kib, const std::string& command) {
+    return "ulimit -v " + std::to_string(kib) + "; " + command;
+  };
+  // cmp's least limit in KiB, within 8 KiB, by halving the range.
+  int works = 1 << 20, fails = 0;
+  ASSERT_EQ(sh(limited(works, "cmp old.txt new.txt >/dev/null")).status, 1);
+  while (works - fails > 8) {
+    int mid = (works + fails) / 2;
+    (sh(limited(mid, "cmp old.txt new.txt >/dev/null")).status == 1 ? works : fails) = mid;
+  }
+  const struct {
+    std::string command, output;
+    int status;
+  } cases[] = {
+      {"$DUET /N old.txt new.txt",
+       "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.", 1},
+      {"$DUET /b zeros.bin zeros1.bin",
+       "Binary comparison of ZEROS.BIN and ZEROS1.BIN\n0001869F: 00 01\n1 difference encountered.",
+       1},
+      {"$DUET old.txt", kUsage, 1},
+  };
+  for (const auto& c : cases) {
+    Result r = sh(limited(works, c.command));
+    EXPECT_EQ(r.out, c.output) << c.command << " under ulimit -v " << works;
+    EXPECT_EQ(r.status, c.status) << c.command << " under ulimit -v " << works;
+    EXPECT_EQ(r.err, "") << c.command;
+  }
+}
+
 // A sysfs file claims 4096 bytes whatever it holds; read to its end, its length is what it held.
 TEST_F(EndToEnd, SysfsFileHasTheLengthThatWasRead) {
   const char* online = "/sys/devices/system/cpu/online";
@@ -361,6 +397,9 @@ bool canTrace() {
   return system("strace -o /dev/null true >/dev/null 2>&1") == 0;
 }
 
+// strace, as a command's first word; the sanitizers' leak check cannot run under a tracer.
+const std::string kStrace = DUET_SANITIZED ? "ASAN_OPTIONS=detect_leaks=0 strace" : "strace";
+
 // One write that fails, anywhere in the report, ends the report there: what arrived is the
 // front of the whole report, with no hole in it, and the exit status is the tally all the same.
 TEST_F(EndToEnd, FailedWriteCutsTheReportShort) {
@@ -370,7 +409,7 @@ TEST_F(EndToEnd, FailedWriteCutsTheReportShort) {
     ASSERT_GT(full.out.size(), 5 * 65536u) << "a report of many writes";
     for (int when : {1, 2, 3, 5}) {
       std::string what = std::string(args) + ", write " + std::to_string(when) + " fails";
-      Result r = sh("strace -o /dev/null -e trace=write -e inject=write:error=EIO:when=" +
+      Result r = sh(kStrace + " -o /dev/null -e trace=write -e inject=write:error=EIO:when=" +
                     std::to_string(when) + " $DUET " + args);
       EXPECT_LT(r.out.size(), full.out.size()) << what;
       EXPECT_TRUE(r.out == full.out.substr(0, r.out.size()))
@@ -396,7 +435,7 @@ TEST_F(EndToEnd, GoneReaderWithSigpipeIgnoredIsWrittenToOnce) {
       {"/n a9k.txt b9k.txt", "Text comparison of A 255\n1\n0\n"},
   };
   for (const auto& c : cases) {
-    Result r = sh(std::string("trap '' PIPE; strace -o writes -e trace=write $DUET ") + c.args +
+    Result r = sh("trap '' PIPE; " + kStrace + " -o writes -e trace=write $DUET " + c.args +
                   " | head -c 20; echo \" ${PIPESTATUS[0]}\"; grep -c EPIPE writes; "
                   "grep -vc '^write(1, .*= [0-9]*$\\|EPIPE\\|^---\\|^+++' writes");
     EXPECT_EQ(r.out, c.output) << c.args;
@@ -460,9 +499,9 @@ TEST_F(EndToEnd, ClosedStandardDescriptorsAreNotTakenByTheInputs) {
   };
   for (const auto& c : cases) {
     Result r = sh(
-        std::string("strace -y -o calls -e trace=openat,write $DUET old.txt new.txt ") + c.closed +
+        kStrace + " -y -o calls -e trace=open,openat,write $DUET old.txt new.txt " + c.closed +
         "; echo $? >status; "
-        "sed -n 's/.*\"\\(...\\.txt\\)\", O_RDONLY|O_CLOEXEC) = \\([0-9]*\\).*/\\1 \\2/p' "
+        "sed -n 's/.*\"\\(...\\.txt\\)\", O_RDONLY[|A-Z_]*) *= \\([0-9]*\\).*/\\1 \\2/p' "
         "calls | awk '{ print $1, ($2 > 2 ? \"above 2\" : \"as \" $2) }'; "
         "grep -o '^write(1<[a-z/]*:*' calls | sort -u | sed 's/$/>/'; exit $(cat status)");
     EXPECT_EQ(r.out, c.output) << c.closed;

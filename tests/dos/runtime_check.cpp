@@ -4,10 +4,17 @@
 //                   byte-string functions, one result a line
 //   RTCHECK ...     otherwise: its arguments, one a line in brackets
 #include <stdint.h>
-#include <string.h>
 
 #include "dos_calls.h"
 #include "int64_cases.h"
+#include "string_functions.h"
+
+// The rest of the run-time's byte-string functions, which the program itself does not call.
+extern "C" {
+void* memmove(void* to, const void* from, size_t n);
+void* memchr(const void* s, int c, size_t n);
+char* strchr(const char* s, int c);
+}
 
 namespace {
 
