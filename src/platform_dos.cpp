@@ -1,12 +1,14 @@
 // MS-DOS, through INT 21h (src/dos/dos_calls.h). Handle reads and writes translate nothing, so
 // the text reader sees CR and Ctrl-Z as bytes and standard output gets its CR LF from here.
+#include <string.h>
+
 #include "dos/dos_calls.h"
 #include "platform.h"
 
 namespace {
 
-// DOS moves at most 64 KiB less one byte in a call; the buffers are smaller anyway.
-constexpr size_t kMaxTransfer = 0x8000;
+// DOS moves at most 64 KiB less one byte in a call: 63 KiB is the most whole blocks.
+constexpr size_t kMaxTransfer = 63 * 1024;
 
 class HandleSource : public ByteSource {
  public:
@@ -66,45 +68,72 @@ class DiskFileSystem : public FileSystem {
   HandleSource sources_[2];
 };
 
-// Standard output is a text stream: every LF goes out as CR LF, redirected or not.
+// Standard output is a text stream: every LF goes out as CR LF, redirected or not. The text is
+// copied up to each LF into one buffer, which goes out whenever it is full and at the exit, so
+// that every write but the last is a whole buffer. After a write fails nothing more is written.
 class StdoutSink : public OutputSink {
  public:
   void write(const char* data, size_t n) override {
-    char out[512];
-    size_t used = 0;
-    for (size_t i = 0; i < n; ++i) {
-      if (used + 2 > sizeof out) {
-        if (!put(out, used)) return;
-        used = 0;
+    const char* end = data + n;
+    while (data != end && !failed_) {
+      const char* lf =
+          static_cast<const char*>(memchr(data, '\n', static_cast<size_t>(end - data)));
+      if (lf == nullptr) {
+        append(data, static_cast<size_t>(end - data));
+        return;
       }
-      if (data[i] == '\n') out[used++] = '\r';
-      out[used++] = data[i];
+      append(data, static_cast<size_t>(lf - data));
+      if (kSize - used_ >= 2) {
+        buffer_[used_] = '\r';
+        buffer_[used_ + 1] = '\n';
+        used_ += 2;
+      } else {
+        append("\r\n", 2);
+      }
+      data = lf + 1;
     }
-    put(out, used);
+  }
+
+  void flush() {
+    if (used_ != 0 && !failed_) put(used_);
+    used_ = 0;
   }
 
  private:
-  // False once a write fails or the output takes nothing (a full disk): the rest is dropped.
-  static bool put(const char* data, size_t n) {
-    while (n > 0) {
-      long put = dos::write(1, data, static_cast<uint16_t>(n));
-      if (put <= 0) return false;
-      data += put;
-      n -= static_cast<size_t>(put);
+  static constexpr size_t kSize = 8 * 1024;
+
+  void append(const char* data, size_t n) {
+    while (n > kSize - used_) {
+      size_t room = kSize - used_;
+      memcpy(buffer_ + used_, data, room);
+      data += room;
+      n -= room;
+      used_ = 0;
+      if (!put(kSize)) return;
     }
-    return true;
+    memcpy(buffer_ + used_, data, n);
+    used_ += n;
   }
+
+  // False, and so for good, once a write fails or the output takes less than it was given (a
+  // full disk).
+  bool put(size_t n) {
+    failed_ = failed_ || dos::write(1, buffer_, static_cast<uint16_t>(n)) != static_cast<long>(n);
+    return !failed_;
+  }
+
+  char buffer_[kSize];
+  size_t used_ = 0;
+  bool failed_ = false;
 };
 
 DiskFileSystem disk;
 StdoutSink standardOut;
 
-// The data segment holds these, every other variable and the stack within 64 KiB.
-constexpr size_t kInputSize = 8 * 1024;
-constexpr size_t kOutputSize = 4 * 1024;
-char outputBuffer[kOutputSize];
-char inputOne[kInputSize], inputTwo[kInputSize];
-Workspace buffers = {outputBuffer, kOutputSize, inputOne, inputTwo, kInputSize};
+// The writer's own buffer only gathers the short parts it is given for the sink.
+constexpr size_t kWriterSize = 1024;
+char writerBuffer[kWriterSize];
+Workspace buffers;
 
 }  // namespace
 
@@ -116,8 +145,20 @@ OutputSink& standardOutput() {
   return standardOut;
 }
 
+// The file buffers take what the data segment has left between the static storage and the
+// stack (src/dos/duet.ld), in whole blocks.
+extern "C" char __buffers_start[], __buffers_end[];
+
 Workspace& workspace() {
+  size_t each = static_cast<size_t>(__buffers_end - __buffers_start) / 2 / 1024 * 1024;
+  if (each > kMaxTransfer) each = kMaxTransfer;
+  buffers = {writerBuffer, kWriterSize, __buffers_start, __buffers_start + each, each};
   return buffers;
+}
+
+// The platform's exit: what standard output still holds goes out before the program ends.
+extern "C" void dosFlushOutput() {
+  standardOut.flush();
 }
 
 // DOS paths use "\" and drive letters: every argument that begins with "/" is a switch.
