@@ -31,10 +31,10 @@ char* putHexPair(char* p, unsigned char byte) {
 }
 
 // Equal runs go to memcmp, as fast as the machine allows; a run that differs is walked in
-// stretches of 64 bytes, one mask of differing bytes each.
+// stretches of kDiffBytes, one mask of differing bytes each.
 void reportDifferences(const unsigned char* a, const unsigned char* b, size_t n,
                        uint64_t runningCnt, RunState& rs, Writer& out) {
-  constexpr size_t kRun = 4096, kStretch = kMaskBytes;
+  constexpr size_t kRun = 4096, kStretch = kDiffBytes;
   auto report = [&](size_t x) {
     countDifference(rs);
     writeDifferenceLine(runningCnt + x, a[x], b[x], out);
@@ -46,8 +46,8 @@ void reportDifferences(const unsigned char* a, const unsigned char* b, size_t n,
       continue;
     }
     for (; end - x >= kStretch; x += kStretch) {
-      for (uint64_t m = differingBytes(a + x, b + x); m != 0; m &= m - 1)
-        report(x + static_cast<size_t>(__builtin_ctzll(m)));
+      for (uint32_t m = differingBytes(a + x, b + x); m != 0; m &= m - 1)
+        report(x + static_cast<size_t>(__builtin_ctz(m)));
     }
     for (; x < end; ++x) {
       if (a[x] != b[x]) report(x);

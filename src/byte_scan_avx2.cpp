@@ -1,10 +1,8 @@
-// The AVX2 form of the equal-pieces loop; this file alone is compiled with -mavx2, and the
-// baseline code calls it only where the processor has AVX2.
+// The AVX2 form of the skip: 32 bytes a compare, two for each 64-byte stretch. This file alone
+// is compiled with -mavx2, and is called only where the processor has AVX2.
 #include <immintrin.h>
 
-#include <cstddef>
-#include <cstdint>
-
+#include "scan_forms.h"
 #include "skip_loop.h"
 
 namespace {
@@ -28,63 +26,73 @@ inline __m256i equal32(__m256i x, __m256i y, bool foldCase) {
 }
 
 struct Avx2Scan {
-  static bool sameBlock(const char* a, const char* b, bool foldCase, BlockLines& block) {
+  using Mask = uint64_t;
+  static constexpr size_t kStretch = 64;
+  static constexpr size_t kBlock = 4 * kStretch;
+  // Each byte lane counts the LFs of its column of the block.
+  static_assert(kBlock / 32 <= 255, "the LF count of a lane fits in its byte");
+
+  static bool sameBlock(const char* one, const char* two, bool foldCase, BlockPieces& block) {
     const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
     const __m256i ctrlZ = _mm256_set1_epi8(0x1a);
-    __m256i same = _mm256_set1_epi8(-1), odd = _mm256_setzero_si256();
+    __m256i same = _mm256_set1_epi8(-1), ctrlZs = _mm256_setzero_si256();
     __m256i crs = _mm256_setzero_si256();
-    __m256i lfs = _mm256_setzero_si256();  // per byte lane, at most kBlockSize / 32 LFs
-    for (size_t k = 0; k < kBlockSize; k += 32) {
-      __m256i x = load32(a + k);
-      same = _mm256_and_si256(same, equal32(x, load32(b + k), foldCase));
-      odd = _mm256_or_si256(odd, _mm256_cmpeq_epi8(x, ctrlZ));
+    __m256i lfs = _mm256_setzero_si256();
+    for (size_t k = 0; k < kBlock; k += 32) {
+      __m256i x = load32(one + k);
+      same = _mm256_and_si256(same, equal32(x, load32(two + k), foldCase));
+      ctrlZs = _mm256_or_si256(ctrlZs, _mm256_cmpeq_epi8(x, ctrlZ));
       crs = _mm256_or_si256(crs, _mm256_cmpeq_epi8(x, cr));
       lfs = _mm256_sub_epi8(lfs, _mm256_cmpeq_epi8(x, lf));
     }
-    if (!_mm256_testc_si256(_mm256_andnot_si256(odd, same), _mm256_set1_epi8(-1))) return false;
+    if (!_mm256_testc_si256(_mm256_andnot_si256(ctrlZs, same), _mm256_set1_epi8(-1))) return false;
     __m256i sums = _mm256_sad_epu8(lfs, _mm256_setzero_si256());
     __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
-    block.lfs = static_cast<uint64_t>(_mm_cvtsi128_si64(half) + _mm_extract_epi64(half, 1));
+    block.lfs = static_cast<size_t>(_mm_cvtsi128_si64(half) + _mm_extract_epi64(half, 1));
     block.cr = !_mm256_testz_si256(crs, crs);
     return true;
   }
-  static size_t lastIn(const char* a, char c) {
+  static size_t lastIn(const char* block, char c) {
     const __m256i wanted = _mm256_set1_epi8(c);
-    size_t k = kBlockSize;
+    size_t k = kBlock;
     uint64_t m;
     do {
       k -= 32;
-      m = bits32(_mm256_cmpeq_epi8(load32(a + k), wanted));
+      m = bits32(_mm256_cmpeq_epi8(load32(block + k), wanted));
     } while (m == 0);
     return k + static_cast<size_t>(highestSetBit(m)) + 1;
   }
-  static StretchMasks compare(const char* a, const char* b, bool foldCase) {
-    __m256i x0 = load32(a), x1 = load32(a + 32);
-    __m256i eq0 = equal32(x0, load32(b), foldCase);
-    __m256i eq1 = equal32(x1, load32(b + 32), foldCase);
+  static StretchMasks<Mask> compare(const char* one, const char* two, bool foldCase) {
+    __m256i x0 = load32(one), x1 = load32(one + 32);
+    __m256i eq0 = equal32(x0, load32(two), foldCase);
+    __m256i eq1 = equal32(x1, load32(two + 32), foldCase);
     const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
     const __m256i ctrlZ = _mm256_set1_epi8(0x1a);
     // A Ctrl-Z stops the run like a difference: it clears its byte's bit in the equal mask.
     __m256i keep0 = _mm256_andnot_si256(_mm256_cmpeq_epi8(x0, ctrlZ), eq0);
     __m256i keep1 = _mm256_andnot_si256(_mm256_cmpeq_epi8(x1, ctrlZ), eq1);
-    StretchMasks m;
+    StretchMasks<Mask> m;
     m.stop = ~(bits32(keep0) | bits32(keep1) << 32);
     m.lf = bits32(_mm256_cmpeq_epi8(x0, lf)) | bits32(_mm256_cmpeq_epi8(x1, lf)) << 32;
     m.cr = bits32(_mm256_cmpeq_epi8(x0, cr)) | bits32(_mm256_cmpeq_epi8(x1, cr)) << 32;
     return m;
   }
-  static uint64_t lineFeeds(const char* a) {
+  static Mask lineFeeds(const char* text) {
     const __m256i lf = _mm256_set1_epi8('\n');
-    uint64_t low = bits32(_mm256_cmpeq_epi8(load32(a), lf));
-    uint64_t high = bits32(_mm256_cmpeq_epi8(load32(a + 32), lf));
+    uint64_t low = bits32(_mm256_cmpeq_epi8(load32(text), lf));
+    uint64_t high = bits32(_mm256_cmpeq_epi8(load32(text + 32), lf));
     return low | high << 32;
   }
-  static int count(uint64_t m) { return static_cast<int>(_mm_popcnt_u64(m)); }
+  static int count(Mask m) { return static_cast<int>(_mm_popcnt_u64(m)); }
 };
 
 }  // namespace
 
-SameRun skipSameLinesAvx2(const char* a, size_t sizeA, const char* b, size_t sizeB, bool foldCase,
-                          size_t maxPiece) {
-  return skipLines<Avx2Scan>(a, sizeA, b, sizeB, foldCase, maxPiece);
+namespace avx2 {
+
+SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                   bool foldCase) {
+  return samePiecesBy<Avx2Scan>(one, sizeOne, two, sizeTwo, foldCase);
 }
+
+}  // namespace avx2

@@ -98,9 +98,8 @@ bool LineReader::length(uint64_t& bytes) {
 
 uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase) {
   if (one.ended_ || two.ended_) return 0;
-  SameRun run =
-      skipSameLines(one.pos_, static_cast<size_t>(one.end_ - one.pos_), two.pos_,
-                    static_cast<size_t>(two.end_ - two.pos_), ignoreCase, LineReader::kMaxPiece);
+  SameRun run = samePieces(one.pos_, static_cast<size_t>(one.end_ - one.pos_), two.pos_,
+                           static_cast<size_t>(two.end_ - two.pos_), ignoreCase);
   one.pos_ += run.one;
   two.pos_ += run.two;
   return run.pieces;

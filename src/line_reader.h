@@ -3,6 +3,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "byte_scan.h"
 #include "byte_source.h"
 
 // One piece of a text file: a line with its LF, or at most LineReader::kMaxPiece characters of a
@@ -17,7 +18,7 @@ struct Piece {
 // text, and a piece ends after its LF or after kMaxPiece characters.
 class LineReader {
  public:
-  static constexpr size_t kMaxPiece = 1023;
+  static constexpr size_t kMaxPiece = ::kMaxPiece;
 
   // Reads through the given buffer, of any size.
   LineReader(ByteSource& source, char* buffer, size_t size)

@@ -1,28 +1,55 @@
 #pragma once
 
-// The loop that skips equal pieces, written once for every vector width. Each file that
-// includes it gets its own copy (anonymous namespace), so one compiled for AVX2 never stands in
-// for the baseline one.
+// The loop that skips the same pieces of two texts, written once for every form of the scans.
+// Each file that includes it gets its own copy (anonymous namespace), so that the one compiled
+// for AVX2 never stands in for another.
+//
+// What holds everywhere below:
+// - The two texts are one and two, and every name that has a side says which. Both start at a
+//   piece: the front of the buffer, or just past a piece that the reader or this loop ended.
+// - A piece ends after its LF, or at its kMaxPiece-th character when no LF comes first. A CR is
+//   no character (the reader drops every CR), so a CR in a piece that may end by its length
+//   moves that end: such a piece is left to the reader. crEnd is just past the last CR seen, so
+//   that crEnd > start says the piece in progress holds one.
+// - A Ctrl-Z ends the text: it stops the skip like a difference.
+// - Only pieces that lie whole in both buffers are taken.
+// - A stretch is Scan::kStretch bytes, one bit of a Scan::Mask for each, bit i for byte i; a
+//   block is kBlock bytes, four stretches.
+//
+// A Scan supplies, for the stretch at one and two: compare(one, two) -> StretchMasks,
+// lineFeeds(text) -> the LF mask; for the block at one and two: sameBlock(one, two, BlockPieces&),
+// true when they are the same and hold no Ctrl-Z; lastIn(block, c), just past its last byte c,
+// which it holds; and count(mask), its bits. With foldCase, same means the same once a-z are
+// folded onto A-Z.
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "byte_scan.h"
 
 namespace {
 
-// Bit i of each mask stands for byte i of a stretch of 64 bytes.
+template <typename Mask>
 struct StretchMasks {
-  uint64_t stop;  // the two stretches differ there (after folding a-z onto A-Z, if asked), or
-                  // the first holds a Ctrl-Z
-  uint64_t lf;    // the first stretch holds an LF there
-  uint64_t cr;    // the first stretch holds a CR there
+  Mask stop;  // the stretches differ there, or one holds a Ctrl-Z
+  Mask lf;    // one holds an LF there
+  Mask cr;    // one holds a CR there
 };
 
-constexpr size_t kStretchSize = kMaskBytes;
+// What a block holds where both sides are the same.
+struct BlockPieces {
+  size_t lfs;  // LFs
+  bool cr;     // a CR anywhere
+};
 
+inline int lowestSetBit(uint32_t m) {
+  return __builtin_ctz(m);
+}
 inline int lowestSetBit(uint64_t m) {
   return __builtin_ctzll(m);
+}
+inline int highestSetBit(uint32_t m) {
+  return 31 - __builtin_clz(m);
 }
 inline int highestSetBit(uint64_t m) {
   return 63 - __builtin_clzll(m);
@@ -30,262 +57,236 @@ inline int highestSetBit(uint64_t m) {
 
 // Few bits are set in an LF mask; clearing them one by one beats a library call where the
 // processor has no POPCNT.
-inline int countSparseBits(uint64_t m) {
+template <typename Mask>
+int countSparseBits(Mask m) {
   int n = 0;
   for (; m != 0; m &= m - 1) ++n;
   return n;
 }
 
-// Equal runs are taken in blocks of this size where they can.
-constexpr size_t kBlockSize = 4 * kStretchSize;
-
-// What a block holds where both sides are the same.
-struct BlockLines {
-  uint64_t lfs;  // LFs
-  bool cr;       // a CR anywhere
-};
-
-// A block as stretches, for the scans that have nothing faster.
-template <typename Scan>
-bool sameBlockByStretches(const char* a, const char* b, bool foldCase, BlockLines& block) {
-  block = BlockLines{0, false};
-  for (size_t k = 0; k < kBlockSize; k += kStretchSize) {
-    StretchMasks m = Scan::compare(a + k, b + k, foldCase);
-    if (m.stop) return false;
-    block.lfs += static_cast<uint64_t>(Scan::count(m.lf));
-    block.cr |= m.cr != 0;
-  }
-  return true;
+// Just past the last byte c of the n bytes at text, which hold one.
+inline size_t lastByte(const char* text, size_t n, char c) {
+  while (text[n - 1] != c) --n;
+  return n;
 }
 
-// Just past the last byte c of a block that holds one.
-inline size_t lastInBlock(const char* a, char c) {
-  size_t k = kBlockSize;
-  while (a[k - 1] != c) --k;
-  return k;
-}
-
-// The bits below bit n, for n from 1 to 64.
-inline uint64_t bitsBelow(size_t n) {
-  return ~uint64_t{0} >> (kStretchSize - n);
-}
-
-// Where two texts in step, from piece starts at x and y, stop holding the same pieces.
-struct StepRun {
-  size_t end;       // just past the last whole piece
-  uint64_t pieces;  // the pieces before end
-  size_t stop;      // the first byte that differs or is a Ctrl-Z; avail when none was met
-};
-
-// Scan supplies, for 64 bytes: compare(a, b, foldCase) -> StretchMasks, and lineFeeds(a), the LF
-// mask; for kBlockSize bytes: sameBlock(a, b, foldCase, BlockLines&), true when they are the
-// same and hold no Ctrl-Z, and lastIn(block, c), just past its last byte c; and count(mask).
-// maxPiece is more than 2 * kBlockSize.
-
-// Whole blocks from i on, as long as no piece can end by its length in them, so that every LF
-// there ends a piece; moves i, start and crEnd past them and adds their pieces to count. Where
-// the piece in progress starts is only worked out when a block without LF needs it, or at the end.
-// False when the block at i differs or holds a Ctrl-Z.
 template <typename Scan, bool foldCase>
-bool skipBlocks(const char* x, const char* y, size_t avail, size_t maxPiece, size_t& i,
-                size_t& start, size_t& crEnd, uint64_t& count) {
-  constexpr size_t kNone = ~size_t{0};
-  size_t lfBlock = kNone;  // the block before, when it holds an LF: start lies in it
-  size_t crBlock = kNone;  // the last block with a CR
-  bool same = true;
-  while (avail - i >= kBlockSize && (lfBlock != kNone || start + maxPiece > i + kBlockSize)) {
-    BlockLines block;
-    if (!Scan::sameBlock(x + i, y + i, foldCase, block)) {
-      same = false;
-      break;
-    }
-    count += block.lfs;
-    if (block.cr) crBlock = i;
-    if (block.lfs) {
-      lfBlock = i;
-    } else if (lfBlock != kNone) {
-      start = lfBlock + Scan::lastIn(x + lfBlock, '\n');
-      lfBlock = kNone;
-    }
-    i += kBlockSize;
-  }
-  if (lfBlock != kNone) start = lfBlock + Scan::lastIn(x + lfBlock, '\n');
-  // Only a CR in the piece in progress matters.
-  if (crBlock != kNone && crBlock + kBlockSize > start)
-    crEnd = crBlock + Scan::lastIn(x + crBlock, '\r');
-  return same;
-}
+struct Skip {
+  using Mask = typename Scan::Mask;
+  static constexpr size_t kStretch = Scan::kStretch;
+  static constexpr size_t kBlock = 4 * kStretch;
+  static_assert(kStretch == 8 * sizeof(Mask), "a bit of the mask for each byte of a stretch");
+  // A block with an LF holds the start of the piece in progress, which can then not end by its
+  // length before the block after next.
+  static_assert(kMaxPiece > 2 * kBlock, "a piece ends by its length at most once in two blocks");
 
-// The same pieces of x and y in step (avail bytes of each), from piece starts at both.
-template <typename Scan, bool foldCase>
-StepRun skipInStep(const char* x, const char* y, size_t avail, size_t maxPiece) {
-  size_t start = 0;  // where the piece in progress begins
-  size_t crEnd = 0;  // just past the last CR before i
-  // Blocks are tried behind the first stretch (a difference is often near) and behind a block
-  // that failed.
-  size_t blocksFrom = kStretchSize;
-  uint64_t count = 0;
-  for (size_t i = 0; avail - i >= kStretchSize; i += kStretchSize) {
-    if (i >= blocksFrom &&
-        !skipBlocks<Scan, foldCase>(x, y, avail, maxPiece, i, start, crEnd, count))
-      blocksFrom = i + kBlockSize;
-    if (avail - i < kStretchSize) break;
-    StretchMasks m = Scan::compare(x + i, y + i, foldCase);
-    uint64_t same = m.stop ? (uint64_t{1} << lowestSetBit(m.stop)) - 1 : ~uint64_t{0};
-    uint64_t lf = m.lf & same, cr = m.cr & same;
-    // A piece without LF ends at its maxPiece-th character, which a CR would move.
-    if (start + maxPiece <= i + kStretchSize) {
-      size_t end = start + maxPiece;
-      uint64_t ends = lf | ~same;
-      if (ends == 0 || end <= i + static_cast<size_t>(lowestSetBit(ends))) {
-        if (crEnd > start || (cr & bitsBelow(end - i)) != 0) return StepRun{start, count, avail};
-        ++count;
-        start = end;
+  static Mask bitsBelow(size_t n) {  // the bits below bit n, for n from 1 to kStretch
+    return static_cast<Mask>(~Mask{0} >> (kStretch - n));
+  }
+
+  // Where two texts in step, from piece starts, stop holding the same pieces.
+  struct StepRun {
+    size_t end;       // just past the last whole piece
+    uint64_t pieces;  // the pieces before end
+    size_t stop;      // the first byte that differs or is a Ctrl-Z; avail when none was met
+  };
+
+  // Whole blocks from at on, as long as no piece can end by its length in them, so that every
+  // LF there ends a piece; moves at, start and crEnd past them and adds their pieces. Where the
+  // piece in progress starts is only worked out when a block without LF needs it, or at the end.
+  // False when the block at at differs or holds a Ctrl-Z.
+  static bool blocks(const char* one, const char* two, size_t avail, size_t& at, size_t& start,
+                     size_t& crEnd, uint64_t& pieces) {
+    constexpr size_t kNone = ~size_t{0};
+    size_t lfBlock = kNone;  // the block before, when it holds an LF: start lies in it
+    size_t crBlock = kNone;  // the last block with a CR
+    bool same = true;
+    while (avail - at >= kBlock && (lfBlock != kNone || start + kMaxPiece > at + kBlock)) {
+      BlockPieces block;
+      if (!Scan::sameBlock(one + at, two + at, foldCase, block)) {
+        same = false;
+        break;
+      }
+      pieces += block.lfs;
+      if (block.cr) crBlock = at;
+      if (block.lfs) {
+        lfBlock = at;
+      } else if (lfBlock != kNone) {
+        start = lfBlock + Scan::lastIn(one + lfBlock, '\n');
+        lfBlock = kNone;
+      }
+      at += kBlock;
+    }
+    if (lfBlock != kNone) start = lfBlock + Scan::lastIn(one + lfBlock, '\n');
+    // Only a CR in the piece in progress matters.
+    if (crBlock != kNone && crBlock + kBlock > start)
+      crEnd = crBlock + Scan::lastIn(one + crBlock, '\r');
+    return same;
+  }
+
+  // The same pieces of one and two in step (avail bytes of each), from piece starts at both.
+  static StepRun inStep(const char* one, const char* two, size_t avail) {
+    size_t start = 0;  // where the piece in progress begins
+    size_t crEnd = 0;
+    // Blocks are tried behind the first stretch (a difference is often near) and behind a block
+    // that failed.
+    size_t blocksFrom = kStretch;
+    uint64_t pieces = 0;
+    for (size_t at = 0; avail - at >= kStretch; at += kStretch) {
+      if (at >= blocksFrom && !blocks(one, two, avail, at, start, crEnd, pieces))
+        blocksFrom = at + kBlock;
+      if (avail - at < kStretch) break;
+      StretchMasks<Mask> m = Scan::compare(one + at, two + at, foldCase);
+      Mask same = m.stop ? static_cast<Mask>((Mask{1} << lowestSetBit(m.stop)) - 1) : ~Mask{0};
+      Mask lf = m.lf & same, cr = m.cr & same;
+      // A piece without LF ends at its kMaxPiece-th character, which a CR would move.
+      if (start + kMaxPiece <= at + kStretch) {
+        size_t end = start + kMaxPiece;
+        Mask ends = lf | static_cast<Mask>(~same);
+        if (ends == 0 || end <= at + static_cast<size_t>(lowestSetBit(ends))) {
+          if (crEnd > start || (cr & bitsBelow(end - at)) != 0)
+            return StepRun{start, pieces, avail};
+          ++pieces;
+          start = end;
+        }
+      }
+      // Every LF now ends a piece: the piece in progress is shorter than kMaxPiece.
+      if (lf) {
+        pieces += static_cast<uint64_t>(Scan::count(lf));
+        start = at + static_cast<size_t>(highestSetBit(lf)) + 1;
+      }
+      if (cr) crEnd = at + static_cast<size_t>(highestSetBit(cr)) + 1;
+      if (m.stop) return StepRun{start, pieces, at + static_cast<size_t>(lowestSetBit(m.stop))};
+    }
+    return StepRun{start, pieces, avail};
+  }
+
+  // True when the piece at crText ends with CR LF where the one at lfText ends with LF, at
+  // offset at: the bytes before are the same and hold no Ctrl-Z. Both sides hold at least
+  // at + kStretch + 1 bytes.
+  static bool crLfPiece(const char* crText, const char* lfText, size_t at) {
+    size_t k = 0;
+    for (; at - k >= kStretch; k += kStretch)
+      if (Scan::compare(crText + k, lfText + k, foldCase).stop != 0) return false;
+    Mask stop = Scan::compare(crText + k, lfText + k, foldCase).stop;
+    return stop != 0 && static_cast<size_t>(lowestSetBit(stop)) == at - k && crText[at] == '\r' &&
+           crText[at + 1] == '\n';
+  }
+
+  // The same for a piece shorter than two stretches, without a branch that depends on its
+  // length. Both sides hold at least 2 * kStretch + 1 bytes.
+  static bool shortCrLfPiece(const char* crText, const char* lfText, size_t at) {
+    constexpr Mask kTop = Mask{1} << (kStretch - 1);  // a stop where none is found
+    Mask stopNear = Scan::compare(crText, lfText, foldCase).stop;
+    Mask stopFar = Scan::compare(crText + kStretch, lfText + kStretch, foldCase).stop;
+    size_t useFar = 0 - static_cast<size_t>(stopNear == 0);  // all ones when none is near
+    size_t first = (static_cast<size_t>(lowestSetBit(stopNear | kTop)) & ~useFar) |
+                   ((kStretch + static_cast<size_t>(lowestSetBit(stopFar | kTop))) & useFar);
+    return (first == at) & (crText[at] == '\r') & (crText[at + 1] == '\n');
+  }
+
+  // Pieces in a row that end in CR LF in crText and in LF in lfText, each shorter than
+  // kMaxPiece: a DOS text against its Unix copy. The next line end is taken from the LF masks of
+  // two stretches of lfText, found ahead, with masks instead of branches, so that one piece's
+  // compare need not wait for the one before and few branches depend on the lengths of the
+  // lines. Moves crAt and lfAt past them and returns how many there were; anything else is left
+  // to inStep.
+  static uint64_t crLfPieces(const char* crText, size_t crSize, size_t& crAt, const char* lfText,
+                             size_t lfSize, size_t& lfAt) {
+    const char* crNext = crText + crAt;  // where the next piece begins on either side
+    const char* lfNext = lfText + lfAt;
+    const char* crEnd = crText + crSize;
+    const char* lfEnd = lfText + lfSize;
+    uint64_t pieces = 0;
+    const char* ends = lfNext;  // the stretch of lfText whose LFs are not all taken yet
+    auto roomForTwo = [&] { return lfEnd - ends >= static_cast<ptrdiff_t>(2 * kStretch); };
+    if (roomForTwo()) {
+      Mask lfsHere = Scan::lineFeeds(ends);  // its LFs not taken yet
+      Mask lfsNext = Scan::lineFeeds(ends + kStretch);
+      for (;;) {
+        // Its LFs are taken: on to the next stretch.
+        Mask moveOn = static_cast<Mask>(0 - static_cast<Mask>(lfsHere == 0));
+        ends += moveOn & kStretch;
+        lfsHere = static_cast<Mask>((lfsNext & moveOn) | (lfsHere & ~moveOn));
+        if (!roomForTwo()) break;
+        Mask lfsAfter = Scan::lineFeeds(ends + kStretch);
+        lfsNext = static_cast<Mask>((lfsAfter & moveOn) | (lfsNext & ~moveOn));
+        while (lfsHere == 0) {  // a line that covers a whole stretch
+          ends += kStretch;
+          lfsHere = lfsNext;
+          if (!roomForTwo()) goto done;
+          lfsNext = Scan::lineFeeds(ends + kStretch);
+        }
+        const char* lineEnd = ends + lowestSetBit(lfsHere);
+        lfsHere &= lfsHere - 1;
+        size_t at = static_cast<size_t>(lineEnd - lfNext);
+        size_t crRoom = static_cast<size_t>(crEnd - crNext);
+        size_t lfRoom = static_cast<size_t>(lfEnd - lfNext);
+        bool same = at < 2 * kStretch && crRoom > 2 * kStretch && lfRoom >= 2 * kStretch
+                        ? shortCrLfPiece(crNext, lfNext, at)
+                        : at < kMaxPiece && at + kStretch <= crRoom && at + kStretch <= lfRoom &&
+                              crLfPiece(crNext, lfNext, at);
+        if (!same) break;
+        crNext += at + 2;
+        lfNext = lineEnd + 1;
+        ++pieces;
       }
     }
-    // Every LF now ends a piece: the piece in progress is shorter than maxPiece.
-    if (lf) {
-      count += Scan::count(lf);
-      start = i + static_cast<size_t>(highestSetBit(lf)) + 1;
-    }
-    if (cr) crEnd = i + static_cast<size_t>(highestSetBit(cr)) + 1;
-    if (m.stop) return StepRun{start, count, i + static_cast<size_t>(lowestSetBit(m.stop))};
+  done:
+    crAt = static_cast<size_t>(crNext - crText);
+    lfAt = static_cast<size_t>(lfNext - lfText);
+    return pieces;
   }
-  return StepRun{start, count, avail};
-}
 
-// True when a line ends at offset at with CR LF in crSide (crSize bytes) and with LF in lfSide.
-inline bool crLfAgainstLf(const char* crSide, size_t crSize, const char* lfSide, size_t at) {
-  return crSide[at] == '\r' && lfSide[at] == '\n' && at + 1 < crSize && crSide[at + 1] == '\n';
-}
+  // Where an in-step run stopped at offset stop of both: when the piece there ends in CR LF in
+  // crText and in LF in lfText, takes it and the pieces of that shape behind it, moving crAt and
+  // lfAt and adding to pieces. (It is shorter than kMaxPiece, or the run would have ended a piece
+  // inside it.)
+  static bool takeCrLfPieces(const char* crText, size_t crSize, size_t& crAt, const char* lfText,
+                             size_t lfSize, size_t& lfAt, size_t stop, uint64_t& pieces) {
+    const char* cr = crText + crAt + stop;
+    if (!(cr[0] == '\r' && lfText[lfAt + stop] == '\n' && crAt + stop + 1 < crSize &&
+          cr[1] == '\n'))
+      return false;
+    crAt += stop + 2;
+    lfAt += stop + 1;
+    pieces += 1 + crLfPieces(crText, crSize, crAt, lfText, lfSize, lfAt);
+    return true;
+  }
 
-// True when the line at x ends with CR LF where the line at y ends with LF, at offset at: the
-// bytes before it are the same and hold no Ctrl-Z. Both sides hold at least at + kStretchSize + 1
-// bytes.
-template <typename Scan, bool foldCase>
-bool crLfLine(const char* x, const char* y, size_t at) {
-  size_t k = 0;
-  for (; at - k >= kStretchSize; k += kStretchSize)
-    if (Scan::compare(x + k, y + k, foldCase).stop != 0) return false;
-  uint64_t stop = Scan::compare(x + k, y + k, foldCase).stop;
-  return stop != 0 && static_cast<size_t>(lowestSetBit(stop)) == at - k && x[at] == '\r' &&
-         x[at + 1] == '\n';
-}
-
-// The same for a line shorter than two stretches, without a branch that depends on its length.
-// Both sides hold at least 2 * kStretchSize + 1 bytes.
-template <typename Scan, bool foldCase>
-bool crLfShortLine(const char* x, const char* y, size_t at) {
-  uint64_t near = Scan::compare(x, y, foldCase).stop;
-  uint64_t far = Scan::compare(x + kStretchSize, y + kStretchSize, foldCase).stop;
-  size_t farOnly = 0 - static_cast<size_t>(near == 0);  // all ones when no stop is near
-  size_t first =
-      (static_cast<size_t>(lowestSetBit(near | uint64_t{1} << 63)) & ~farOnly) |
-      ((kStretchSize + static_cast<size_t>(lowestSetBit(far | uint64_t{1} << 63))) & farOnly);
-  return (first == at) & (x[at] == '\r') & (x[at + 1] == '\n');
-}
-
-// Lines in a row that end in CR LF on one side and in LF on the other, each shorter than
-// maxPiece: a DOS text against its Unix copy. The next line end is taken from the LF masks of
-// two stretches of the LF side, found ahead, with masks instead of branches, so that one line's
-// compare need not wait for the one before and few branches depend on the lengths of the lines.
-// Moves crAt and lfAt past them and returns how many there were; anything else is left to
-// skipInStep.
-template <typename Scan, bool foldCase>
-uint64_t skipCrLfLines(const char* crSide, size_t crSize, size_t& crAt, const char* lfSide,
-                       size_t lfSize, size_t& lfAt, size_t maxPiece) {
-  const char* x = crSide + crAt;  // where the next line begins on either side
-  const char* y = lfSide + lfAt;
-  const char* xEnd = crSide + crSize;
-  const char* yEnd = lfSide + lfSize;
-  uint64_t count = 0;
-  const char* ends = y;  // the stretch of the LF side whose LFs are not all taken yet
-  if (yEnd - ends >= static_cast<ptrdiff_t>(2 * kStretchSize)) {
-    uint64_t here = Scan::lineFeeds(ends);  // its LFs not taken yet
-    uint64_t ahead = Scan::lineFeeds(ends + kStretchSize);
+  // The whole skip: runs in step, and between them pieces that end in CR LF on one side.
+  __attribute__((noinline)) static SameRun all(const char* one, size_t sizeOne, const char* two,
+                                               size_t sizeTwo) {
+    SameRun done = {0, 0, 0};
     for (;;) {
-      // Its LFs are taken: on to the next stretch.
-      uint64_t on = 0 - static_cast<uint64_t>(here == 0);
-      ends += on & kStretchSize;
-      here = (ahead & on) | (here & ~on);
-      if (yEnd - ends < static_cast<ptrdiff_t>(2 * kStretchSize)) break;
-      uint64_t further = Scan::lineFeeds(ends + kStretchSize);
-      ahead = (further & on) | (ahead & ~on);
-      while (here == 0) {  // a line that covers a whole stretch
-        ends += kStretchSize;
-        here = ahead;
-        if (yEnd - ends < static_cast<ptrdiff_t>(2 * kStretchSize)) goto done;
-        ahead = Scan::lineFeeds(ends + kStretchSize);
-      }
-      const char* lineEnd = ends + lowestSetBit(here);
-      here &= here - 1;
-      size_t at = static_cast<size_t>(lineEnd - y);
-      size_t xRoom = static_cast<size_t>(xEnd - x), yRoom = static_cast<size_t>(yEnd - y);
-      bool same = at < 2 * kStretchSize && xRoom > 2 * kStretchSize && yRoom >= 2 * kStretchSize
-                      ? crLfShortLine<Scan, foldCase>(x, y, at)
-                      : at < maxPiece && at + kStretchSize <= xRoom && at + kStretchSize <= yRoom &&
-                            crLfLine<Scan, foldCase>(x, y, at);
-      if (!same) break;
-      x += at + 2;
-      y = lineEnd + 1;
-      ++count;
+      size_t restOne = sizeOne - done.one, restTwo = sizeTwo - done.two;
+      StepRun run = inStep(one + done.one, two + done.two, restOne < restTwo ? restOne : restTwo);
+      done.pieces += run.pieces;
+      // The two go on in step behind such pieces, further apart.
+      if (run.stop < restOne && run.stop < restTwo &&
+          (takeCrLfPieces(one, sizeOne, done.one, two, sizeTwo, done.two, run.stop, done.pieces) ||
+           takeCrLfPieces(two, sizeTwo, done.two, one, sizeOne, done.one, run.stop, done.pieces)))
+        continue;
+      done.one += run.end;
+      done.two += run.end;
+      return done;
     }
   }
-done:
-  crAt = static_cast<size_t>(x - crSide);
-  lfAt = static_cast<size_t>(y - lfSide);
-  return count;
-}
+};
 
-// The whole skip: runs in step, and between them lines that end in CR LF on one side.
-template <typename Scan, bool foldCase>
-__attribute__((noinline)) SameRun skipAllLines(const char* a, size_t sizeA, const char* b,
-                                               size_t sizeB, size_t maxPiece) {
-  SameRun done = {0, 0, 0};
-  for (;;) {
-    const char* x = a + done.one;
-    const char* y = b + done.two;
-    size_t restA = sizeA - done.one, restB = sizeB - done.two;
-    StepRun run = skipInStep<Scan, foldCase>(x, y, restA < restB ? restA : restB, maxPiece);
-    done.pieces += run.pieces;
-    // A line that ends in CR LF on one side and in LF on the other is the same piece (it is
-    // shorter than maxPiece, or the run would have ended a piece inside it); the two go on in
-    // step behind it, one byte further apart.
-    size_t at = run.stop;
-    if (at < restA && at < restB) {
-      if (crLfAgainstLf(x, restA, y, at)) {
-        done.one += at + 2;
-        done.two += at + 1;
-        done.pieces +=
-            1 + skipCrLfLines<Scan, foldCase>(a, sizeA, done.one, b, sizeB, done.two, maxPiece);
-        continue;
-      }
-      if (crLfAgainstLf(y, restB, x, at)) {
-        done.one += at + 1;
-        done.two += at + 2;
-        done.pieces +=
-            1 + skipCrLfLines<Scan, foldCase>(b, sizeB, done.two, a, sizeA, done.one, maxPiece);
-        continue;
-      }
-    }
-    done.one += run.end;
-    done.two += run.end;
-    return done;
-  }
-}
-
-// Most calls meet a difference in the first stretch, where no piece is long enough to end by its
-// length: they are answered here, without the set-up of the whole loop, unless a CR at the
-// difference may be a CR LF against an LF.
+// The skip for one form of the scans. Most calls meet a difference in the first stretch, where
+// no piece is long enough to end by its length: they are answered here, without the set-up of
+// the whole loop, unless a CR at the difference may be a CR LF against an LF.
 template <typename Scan>
-SameRun skipLines(const char* a, size_t sizeA, const char* b, size_t sizeB, bool foldCase,
-                  size_t maxPiece) {
-  if (sizeA >= kStretchSize && sizeB >= kStretchSize) {
-    StretchMasks m = Scan::compare(a, b, foldCase);
+SameRun samePiecesBy(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                     bool foldCase) {
+  using Mask = typename Scan::Mask;
+  if (sizeOne >= Scan::kStretch && sizeTwo >= Scan::kStretch) {
+    StretchMasks<Mask> m = Scan::compare(one, two, foldCase);
     if (m.stop) {
       size_t at = static_cast<size_t>(lowestSetBit(m.stop));
-      if (a[at] != '\r' && b[at] != '\r') {
-        uint64_t lf = m.lf & ((uint64_t{1} << at) - 1);
+      if (one[at] != '\r' && two[at] != '\r') {
+        Mask lf = m.lf & static_cast<Mask>((Mask{1} << at) - 1);
         size_t end = lf ? static_cast<size_t>(highestSetBit(lf)) + 1 : 0;
         return SameRun{end, end, static_cast<uint64_t>(Scan::count(lf))};
       }
@@ -293,8 +294,8 @@ SameRun skipLines(const char* a, size_t sizeA, const char* b, size_t sizeB, bool
   }
   // Whether case is folded is fixed for each compiled loop: the one that does not fold keeps none
   // of the folding's constants in its registers.
-  return foldCase ? skipAllLines<Scan, true>(a, sizeA, b, sizeB, maxPiece)
-                  : skipAllLines<Scan, false>(a, sizeA, b, sizeB, maxPiece);
+  return foldCase ? Skip<Scan, true>::all(one, sizeOne, two, sizeTwo)
+                  : Skip<Scan, false>::all(one, sizeOne, two, sizeTwo);
 }
 
 }  // namespace

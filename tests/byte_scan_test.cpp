@@ -1,18 +1,41 @@
-// The scans under the comparisons: every form the processor may choose gives the same answer,
-// and the answer is sound.
-#include "byte_scan.h"
-
+// The scans under the comparisons: every form that the build links gives the same answer, the
+// one the model gives.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 #include <vector>
 
+#include "scan_forms.h"
 #include "text_model.h"
 
 namespace {
 
-constexpr size_t kPiece = 1023;
+struct ScanForm {
+  const char* name;
+  size_t stretch;  // the bytes its skip looks at in one go: forms of one width agree exactly
+  SameRun (*samePieces)(const char*, size_t, const char*, size_t, bool);
+  const char* (*findSpecial)(const char*, const char*);
+  const char* (*findBreak)(const char*, const char*);
+  uint32_t (*differingBytes)(const unsigned char*, const unsigned char*);
+};
+
+// The forms this processor can run, and the one the build chose.
+std::vector<ScanForm> forms() {
+  std::vector<ScanForm> all = {{"words", 32, words::samePieces, words::findSpecial,
+                                words::findBreak, words::differingBytes}};
+#if DUET_SCAN_X86_64
+  all.push_back(
+      {"sse2", 64, sse2::samePieces, sse2::findSpecial, sse2::findBreak, sse2::differingBytes});
+  if (avx2::available())
+    all.push_back(
+        {"avx2", 64, avx2::samePieces, sse2::findSpecial, sse2::findBreak, sse2::differingBytes});
+  all.push_back({"chosen", 64, samePieces, findSpecial, findBreak, differingBytes});
+#else
+  all.push_back({"chosen", 32, samePieces, findSpecial, findBreak, differingBytes});
+#endif
+  return all;
+}
 
 std::string randomLine(std::mt19937& rng) {
   static const size_t kLengths[] = {0,   1,   40,   62,   63,   64,   126,  127,  128,
@@ -86,23 +109,32 @@ size_t window(std::mt19937& rng, const std::string& s) {
   }
 }
 
-TEST(SkipSameLines, EveryFormAgreesAndIsSound) {
+TEST(SamePieces, EveryFormAgreesAndIsSound) {
   std::mt19937 rng(7);
   std::string a, b;
+  std::vector<ScanForm> all = forms();
   for (int round = 0; round < 3000; ++round) {
     makePair(rng, a, b);
     bool fold = rng() % 2;
     size_t sizeA = window(rng, a), sizeB = window(rng, b);
     // Buffers of just that size, so that a sanitizer sees any read behind them.
     std::vector<char> bufA(a.begin(), a.begin() + sizeA), bufB(b.begin(), b.begin() + sizeB);
-    SameRun run = skipSameLines(bufA.data(), sizeA, bufB.data(), sizeB, fold, kPiece);
-    SameRun baseline = skipSameLinesBaseline(bufA.data(), sizeA, bufB.data(), sizeB, fold, kPiece);
-    ASSERT_EQ(run.one, baseline.one) << round;
-    ASSERT_EQ(run.two, baseline.two) << round;
-    ASSERT_EQ(run.pieces, baseline.pieces) << round;
-    ASSERT_LE(run.one, sizeA);
-    ASSERT_LE(run.two, sizeB);
-    expectSound(a.substr(0, sizeA), b.substr(0, sizeB), fold, run, round);
+    const ScanForm* last = nullptr;
+    SameRun lastRun{0, 0, 0};
+    for (const ScanForm& form : all) {
+      SameRun run = form.samePieces(bufA.data(), sizeA, bufB.data(), sizeB, fold);
+      ASSERT_LE(run.one, sizeA) << form.name;
+      ASSERT_LE(run.two, sizeB) << form.name;
+      SCOPED_TRACE(form.name);
+      expectSound(a.substr(0, sizeA), b.substr(0, sizeB), fold, run, round);
+      if (last && last->stretch == form.stretch) {
+        ASSERT_EQ(run.one, lastRun.one) << form.name << " " << round;
+        ASSERT_EQ(run.two, lastRun.two) << form.name << " " << round;
+        ASSERT_EQ(run.pieces, lastRun.pieces) << form.name << " " << round;
+      }
+      last = &form;
+      lastRun = run;
+    }
   }
 }
 
@@ -118,7 +150,7 @@ struct SkipCase {
   SameRun expected;
 };
 
-TEST(SkipSameLines, TakesWholePiecesOfEveryShape) {
+TEST(SamePieces, TakesWholePiecesOfEveryShape) {
   std::string line = "line of text\n";  // 13 bytes
   std::string longLine = std::string(5000, 'x') + "\n";
   std::string tailOne(300, '1'), tailTwo(300, '2');
@@ -187,40 +219,73 @@ TEST(SkipSameLines, TakesWholePiecesOfEveryShape) {
        "abd\n" + repeat(line, 10),
        {0, 0, 0}},
   };
-  for (const SkipCase& c : cases) {
-    std::vector<char> a(c.a.begin(), c.a.end()), b(c.b.begin(), c.b.end());
-    SameRun run = skipSameLines(a.data(), a.size(), b.data(), b.size(), false, kPiece);
-    EXPECT_EQ(run.one, c.expected.one) << c.name;
-    EXPECT_EQ(run.two, c.expected.two) << c.name;
-    EXPECT_EQ(run.pieces, c.expected.pieces) << c.name;
-    SameRun baseline = skipSameLinesBaseline(a.data(), a.size(), b.data(), b.size(), false, kPiece);
-    EXPECT_EQ(baseline.one, run.one) << c.name;
-    EXPECT_EQ(baseline.pieces, run.pieces) << c.name;
-    expectSound(c.a, c.b, false, run, 0);
+  for (const ScanForm& form : forms()) {
+    for (const SkipCase& c : cases) {
+      std::vector<char> a(c.a.begin(), c.a.end()), b(c.b.begin(), c.b.end());
+      SameRun run = form.samePieces(a.data(), a.size(), b.data(), b.size(), false);
+      EXPECT_EQ(run.one, c.expected.one) << form.name << ": " << c.name;
+      EXPECT_EQ(run.two, c.expected.two) << form.name << ": " << c.name;
+      EXPECT_EQ(run.pieces, c.expected.pieces) << form.name << ": " << c.name;
+      SCOPED_TRACE(form.name);
+      expectSound(c.a, c.b, false, run, 0);
+    }
   }
 }
 
 TEST(FindSpecial, FindsTheFirstLfCrCtrlZOrZeroByte) {
-  std::string s(100, 'x');
-  s[70] = '\t';  // below Ctrl-Z, but ordinary
-  for (char special : {'\n', '\r', '\x1a', '\0'}) {
-    s[90] = special;
-    EXPECT_EQ(findSpecial(s.data(), s.data() + s.size()) - s.data(), 90) << int(special);
-    EXPECT_EQ(findSpecial(s.data(), s.data() + 90) - s.data(), 90);
+  for (const ScanForm& form : forms()) {
+    std::string s(100, 'x');
+    s[70] = '\t';  // below Ctrl-Z, but ordinary
+    s[71] = '\x1b';
+    for (char special : {'\n', '\r', '\x1a', '\0'}) {
+      for (size_t at : {0, 3, 4, 7, 8, 15, 16, 90, 99}) {
+        std::string t = s;
+        t[at] = special;
+        t[at < 99 ? at + 1 : 0] = at < 99 ? '\n' : 'x';  // a second one behind it
+        std::vector<char> buf(t.begin(), t.end());       // exactly its size
+        const char* end = buf.data() + buf.size();
+        EXPECT_EQ(form.findSpecial(buf.data(), end) - buf.data(), static_cast<long>(at))
+            << form.name << " " << int(special) << " at " << at;
+        EXPECT_EQ(form.findSpecial(buf.data(), buf.data() + at) - buf.data(), static_cast<long>(at))
+            << form.name;
+      }
+    }
+    std::vector<char> plain(s.begin(), s.end());
+    EXPECT_EQ(form.findSpecial(plain.data(), plain.data() + plain.size()) - plain.data(), 100)
+        << form.name;
   }
 }
 
 TEST(FindBreak, PassesZeroBytesAndFindsTheFirstLfCrOrCtrlZ) {
-  std::string s(100, '\0');
-  for (char special : {'\n', '\r', '\x1a'}) {
-    for (size_t at : {0, 15, 16, 90, 99}) {
-      std::string t = s;
-      t[at] = special;
-      EXPECT_EQ(findBreak(t.data(), t.data() + t.size()) - t.data(), static_cast<long>(at))
-          << int(special) << " at " << at;
+  for (const ScanForm& form : forms()) {
+    std::string s(100, '\0');
+    for (char special : {'\n', '\r', '\x1a'}) {
+      for (size_t at : {0, 3, 4, 7, 8, 15, 16, 90, 99}) {
+        std::vector<char> t(s.begin(), s.end());
+        t[at] = special;
+        EXPECT_EQ(form.findBreak(t.data(), t.data() + t.size()) - t.data(), static_cast<long>(at))
+            << form.name << " " << int(special) << " at " << at;
+      }
+    }
+    std::vector<char> zeros(s.begin(), s.end());
+    EXPECT_EQ(form.findBreak(zeros.data(), zeros.data() + zeros.size()) - zeros.data(), 100)
+        << form.name;
+  }
+}
+
+TEST(DifferingBytes, SetsTheBitOfEachByteThatDiffers) {
+  const std::vector<size_t> cases[] = {{}, {0}, {31}, {3, 4}, {0, 7, 8, 15, 16, 30, 31}};
+  for (const ScanForm& form : forms()) {
+    for (const std::vector<size_t>& differ : cases) {
+      std::vector<unsigned char> a(kDiffBytes, 'a'), b(kDiffBytes, 'a');
+      uint32_t expected = 0;
+      for (size_t at : differ) {
+        b[at] = at % 2 ? 0x80 : 'b';  // a high bit too
+        expected |= uint32_t{1} << at;
+      }
+      EXPECT_EQ(form.differingBytes(a.data(), b.data()), expected) << form.name;
     }
   }
-  EXPECT_EQ(findBreak(s.data(), s.data() + s.size()) - s.data(), 100);
 }
 
 }  // namespace

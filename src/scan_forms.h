@@ -1,0 +1,31 @@
+#pragma once
+
+// Every form of the scans of byte_scan.h, one namespace and one source for each instruction
+// set. The build links those its processor may run and chooses one of them (scan_choice_*.cpp);
+// the tests hold each one it links against the others and against the model.
+
+#include "byte_scan.h"
+
+// 32-bit words: for processors without SSE2 (a 386 under DOS, aarch64, s390x), on either byte
+// order.
+namespace words {
+SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, bool foldCase);
+const char* findSpecial(const char* p, const char* limit);
+const char* findBreak(const char* p, const char* limit);
+uint32_t differingBytes(const unsigned char* a, const unsigned char* b);
+}  // namespace words
+
+// SSE2: every x86-64 processor.
+namespace sse2 {
+SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, bool foldCase);
+const char* findSpecial(const char* p, const char* limit);
+const char* findBreak(const char* p, const char* limit);
+uint32_t differingBytes(const unsigned char* a, const unsigned char* b);
+}  // namespace sse2
+
+// AVX2, for the skip alone: only where the processor has it (and POPCNT), which available()
+// asks.
+namespace avx2 {
+bool available();
+SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, bool foldCase);
+}  // namespace avx2
