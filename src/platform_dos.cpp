@@ -83,7 +83,7 @@ class StdoutSink : public OutputSink {
         return;
       }
       append(data, static_cast<size_t>(lf - data));
-      if (kSize - used_ >= 2) {
+      if (size_ - used_ >= 2) {
         buffer_[used_] = '\r';
         buffer_[used_ + 1] = '\n';
         used_ += 2;
@@ -99,17 +99,21 @@ class StdoutSink : public OutputSink {
     used_ = 0;
   }
 
- private:
-  static constexpr size_t kSize = 8 * 1024;
+  // The buffer, given before anything is written.
+  void setBuffer(char* buffer, size_t size) {
+    buffer_ = buffer;
+    size_ = size;
+  }
 
+ private:
   void append(const char* data, size_t n) {
-    while (n > kSize - used_) {
-      size_t room = kSize - used_;
+    while (n > size_ - used_) {
+      size_t room = size_ - used_;
       memcpy(buffer_ + used_, data, room);
       data += room;
       n -= room;
       used_ = 0;
-      if (!put(kSize)) return;
+      if (!put(size_)) return;
     }
     memcpy(buffer_ + used_, data, n);
     used_ += n;
@@ -122,7 +126,8 @@ class StdoutSink : public OutputSink {
     return !failed_;
   }
 
-  char buffer_[kSize];
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
   size_t used_ = 0;
   bool failed_ = false;
 };
@@ -131,7 +136,7 @@ DiskFileSystem disk;
 StdoutSink standardOut;
 
 // The writer's own buffer only gathers the short parts it is given for the sink.
-constexpr size_t kWriterSize = 1024;
+constexpr size_t kWriterSize = Writer::kMinSize;
 char writerBuffer[kWriterSize];
 Workspace buffers;
 
@@ -145,13 +150,17 @@ OutputSink& standardOutput() {
   return standardOut;
 }
 
-// The file buffers take what the data segment has left between the static storage and the
-// stack (src/dos/duet.ld), in whole blocks.
+// The buffers take what the data segment has left between the static storage and the stack
+// (src/dos/duet.ld). Larger reads pay most: each file gets as many whole blocks as leave the
+// output at least kMinOutput, and the output buffer the rest.
 extern "C" char __buffers_start[], __buffers_end[];
+constexpr size_t kMinOutput = 2 * 1024;
 
 Workspace& workspace() {
-  size_t each = static_cast<size_t>(__buffers_end - __buffers_start) / 2 / 1024 * 1024;
+  size_t room = static_cast<size_t>(__buffers_end - __buffers_start);
+  size_t each = (room - kMinOutput) / 2 / 1024 * 1024;
   if (each > kMaxTransfer) each = kMaxTransfer;
+  standardOut.setBuffer(__buffers_start + 2 * each, room - 2 * each);
   buffers = {writerBuffer, kWriterSize, __buffers_start, __buffers_start + each, each};
   return buffers;
 }

@@ -94,7 +94,7 @@ SECTIONS
 ASSERT(SIZEOF(.text) <= 0x10000, "DUET.EXE: the code is larger than its 64 KiB segment")
 ASSERT(STACK_DEPTH + STACK_MARGIN <= STACK_SIZE,
        "DUET.EXE: the deepest path of calls and the margin need more than STACK_SIZE")
-ASSERT(__bss_end + 8K <= __buffers_end,
-       "DUET.EXE: code, data and stack leave less than 4 KiB for each file in LOAD_SIZE")
+ASSERT(__bss_end + 10K <= __buffers_end,
+       "DUET.EXE: code, data and stack leave less than 4 KiB for each file and 2 KiB for the output")
 ASSERT(SIZEOF(.unused) == 0, "DUET.EXE: code that needs a dynamic linker")
 ASSERT(SIZEOF(.header) == HEADER_SIZE, "DUET.EXE: the MZ header must take 32 bytes")
