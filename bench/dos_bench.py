@@ -3,9 +3,10 @@
 The floor (bench/dos_floor.S, a .COM built here with gcc -m16 and ld) reads both files in step in
 32 KiB INT 21h reads and compares them with `repe cmpsd`; where DUET writes, it writes as many
 bytes in 32 KiB writes. DOSBox runs with the normal core and fixed cycles, so that time counts
-emulated instructions. Every command runs in a DOSBox start of its own, with its output
-redirected to a file on the mounted drive; each figure is the median whole run less the median
-empty run (the same DOSBox that only mounts the drive and exits). The runs of the empty DOSBox,
+emulated instructions. Every command runs in DOSBox starts of its own, REPEATS times in
+each, with its output redirected to a file on the mounted drive; each figure is the median whole
+run less the median empty run (the same DOSBox that only mounts the drive and exits), divided by
+REPEATS. The runs of the empty DOSBox,
 DUET and the floor alternate. The load size (image, minimum allocation and PSP) is read from
 DUET.EXE's MZ header.
 """
@@ -24,6 +25,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 MIB = 1 << 20
 SIZE = 2 * MIB
 CYCLES = 50000
+# Each timed DOSBox start runs its command this many times: DOSBox's own run time moves in steps
+# of tens of milliseconds, as long as the floor's whole run.
+REPEATS = 5
 LOAD_TARGET = 48 * 1024
 LOWER = b"abcdefghijklmnopqrstuvwxyz ,.;0123456789"
 
@@ -90,12 +94,12 @@ class DosBox:
         self.tmp, self.drive = tmp, drive
         os.makedirs(os.path.join(tmp, "home"), exist_ok=True)
 
-    def run(self, line, check=""):
-        """Wall seconds of a DOSBox that runs line (None: nothing); check, if given, is a batch
-        line run after it, untimed results aside."""
+    def run(self, line, check="", repeats=1):
+        """Wall seconds of a DOSBox that runs line (None: nothing) repeats times; check, if
+        given, is a batch line run after it."""
         autoexec = f'mount c "{self.drive}"\nc:\n'
         if line:
-            autoexec += f"{line} > OUT\n"
+            autoexec += f"{line} > OUT\n" * repeats
         if check:
             autoexec += check + "\n"
         conf = os.path.join(self.tmp, "dosbox.conf")
@@ -146,7 +150,7 @@ def run(duet_exe, runs, markdown, only=""):
         make_inputs(drive)
         box = DosBox(tmp, drive)
         print(f"DOSBox, core=normal, cycles=fixed {CYCLES}; 2 MiB inputs in {drive}; "
-              f"{runs} runs of each", flush=True)
+              f"{runs} runs of each, {REPEATS} times in each run", flush=True)
         rows, agree = [], True
         for name, args, target in [c for c in CASES if only in c[0]]:
             print(f"  {name} ...", flush=True)
@@ -162,11 +166,11 @@ def run(duet_exe, runs, markdown, only=""):
             times = {"empty": [], "duet": [], "floor": []}
             for _ in range(runs):
                 times["empty"].append(box.run(None))
-                times["duet"].append(box.run(duet))
-                times["floor"].append(box.run(floor))
+                times["duet"].append(box.run(duet, repeats=REPEATS))
+                times["floor"].append(box.run(floor, repeats=REPEATS))
             empty = statistics.median(times["empty"])
-            td = statistics.median(times["duet"]) - empty
-            tf = statistics.median(times["floor"]) - empty
+            td = (statistics.median(times["duet"]) - empty) / REPEATS
+            tf = (statistics.median(times["floor"]) - empty) / REPEATS
             rows.append((name, written, td, tf, target))
 
         load = load_size(duet_exe)
