@@ -2,11 +2,15 @@
 // the text reader sees CR and Ctrl-Z as bytes and standard output gets its CR LF from here.
 #include "dos/dos_calls.h"
 #include "platform.h"
+#include "string_functions.h"
+
+// From the run-time (src/dos/string_functions.cpp): a repne scasb, which the 386 does fastest.
+extern "C" void* memchr(const void* s, int c, size_t n);
 
 namespace {
 
-// DOS moves at most 64 KiB less one byte in a call; the buffers are smaller anyway.
-constexpr size_t kMaxTransfer = 0x8000;
+// DOS moves at most 64 KiB less one byte in a call: 63 KiB is the most whole blocks.
+constexpr size_t kMaxTransfer = 63 * 1024;
 
 class HandleSource : public ByteSource {
  public:
@@ -66,45 +70,78 @@ class DiskFileSystem : public FileSystem {
   HandleSource sources_[2];
 };
 
-// Standard output is a text stream: every LF goes out as CR LF, redirected or not.
+// Standard output is a text stream: every LF goes out as CR LF, redirected or not. The text is
+// copied up to each LF into one buffer, which goes out whenever it is full and at the exit, so
+// that every write but the last is a whole buffer. After a write fails nothing more is written.
 class StdoutSink : public OutputSink {
  public:
   bool write(const char* data, size_t n) override {
-    char out[512];
-    size_t used = 0;
-    for (size_t i = 0; i < n; ++i) {
-      if (used + 2 > sizeof out) {
-        if (!put(out, used)) return false;
-        used = 0;
+    const char* end = data + n;
+    while (data != end && !failed_) {
+      const char* lf =
+          static_cast<const char*>(memchr(data, '\n', static_cast<size_t>(end - data)));
+      if (lf == nullptr) {
+        append(data, static_cast<size_t>(end - data));
+        break;
       }
-      if (data[i] == '\n') out[used++] = '\r';
-      out[used++] = data[i];
+      append(data, static_cast<size_t>(lf - data));
+      if (size_ - used_ >= 2) {
+        buffer_[used_] = '\r';
+        buffer_[used_ + 1] = '\n';
+        used_ += 2;
+      } else {
+        append("\r\n", 2);
+      }
+      data = lf + 1;
     }
-    return put(out, used);
+    return !failed_;
+  }
+
+  void flush() {
+    if (used_ != 0 && !failed_) put(used_);
+    used_ = 0;
+  }
+
+  // The buffer, given before anything is written.
+  void setBuffer(char* buffer, size_t size) {
+    buffer_ = buffer;
+    size_ = size;
   }
 
  private:
-  // False once a write fails or the output takes nothing (a full disk): the rest is dropped.
-  static bool put(const char* data, size_t n) {
-    while (n > 0) {
-      long put = dos::write(1, data, static_cast<uint16_t>(n));
-      if (put <= 0) return false;
-      data += put;
-      n -= static_cast<size_t>(put);
+  void append(const char* data, size_t n) {
+    while (n > size_ - used_) {
+      size_t room = size_ - used_;
+      memcpy(buffer_ + used_, data, room);
+      data += room;
+      n -= room;
+      used_ = 0;
+      if (!put(size_)) return;
     }
-    return true;
+    memcpy(buffer_ + used_, data, n);
+    used_ += n;
   }
+
+  // False, and so for good, once a write fails or the output takes less than it was given (a
+  // full disk).
+  bool put(size_t n) {
+    failed_ = failed_ || dos::write(1, buffer_, static_cast<uint16_t>(n)) != static_cast<long>(n);
+    return !failed_;
+  }
+
+  char* buffer_ = nullptr;
+  size_t size_ = 0;
+  size_t used_ = 0;
+  bool failed_ = false;
 };
 
 DiskFileSystem disk;
 StdoutSink standardOut;
 
-// The data segment holds these, every other variable and the stack within 64 KiB.
-constexpr size_t kInputSize = 8 * 1024;
-constexpr size_t kOutputSize = 4 * 1024;
-char outputBuffer[kOutputSize];
-char inputOne[kInputSize], inputTwo[kInputSize];
-Workspace buffers = {outputBuffer, kOutputSize, inputOne, inputTwo, kInputSize};
+// The writer's own buffer only gathers the short parts it is given for the sink.
+constexpr size_t kWriterSize = Writer::kMinSize;
+char writerBuffer[kWriterSize];
+Workspace buffers;
 
 }  // namespace
 
@@ -116,8 +153,24 @@ OutputSink& standardOutput() {
   return standardOut;
 }
 
+// The buffers take what the data segment has left between the static storage and the stack
+// (src/dos/duet.ld). Larger reads pay most: each file gets as many whole blocks as leave the
+// output at least kMinOutput, and the output buffer the rest.
+extern "C" char __buffers_start[], __buffers_end[];
+constexpr size_t kMinOutput = 2 * 1024;
+
 Workspace& workspace() {
+  size_t room = static_cast<size_t>(__buffers_end - __buffers_start);
+  size_t each = (room - kMinOutput) / 2 / 1024 * 1024;
+  if (each > kMaxTransfer) each = kMaxTransfer;
+  standardOut.setBuffer(__buffers_start + 2 * each, room - 2 * each);
+  buffers = {writerBuffer, kWriterSize, __buffers_start, __buffers_start + each, each};
   return buffers;
+}
+
+// The platform's exit: what standard output still holds goes out before the program ends.
+extern "C" void dosFlushOutput() {
+  standardOut.flush();
 }
 
 // DOS paths use "\" and drive letters: every argument that begins with "/" is a switch.

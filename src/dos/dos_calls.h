@@ -11,15 +11,13 @@ struct Registers {
   uint16_t ax, bx, cx, dx;
 };
 
-// Calls INT 21h with the registers given; they come back as DOS leaves them. False when DOS
-// reports a failure (carry set); AX then holds the error code.
+extern "C" bool dosCallFailed(Registers* r);  // src/dos/interrupts.S
+
+// Calls INT 21h with the registers given; they come back as DOS leaves them, and every other
+// register as the compiled code had it. False when DOS reports a failure (carry set); AX then
+// holds the error code.
 inline bool call(Registers& r) {
-  bool failed;
-  asm volatile("int $0x21"
-               : "=@ccc"(failed), "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx)
-               :
-               : "memory");
-  return !failed;
+  return !dosCallFailed(&r);
 }
 
 inline uint16_t offsetOf(const void* p) {

@@ -7,10 +7,18 @@ OUTPUT_ARCH(i386)
 ENTRY(_start)
 
 HEADER_SIZE = 32;
-MIN_STACK = 8K;
-/* The stack takes what the data segment leaves; its top stays below 64 KiB so that SP starts at
-   a plain 16-bit value. */
-STACK_TOP = 0xFFF0;
+PSP_SIZE = 256;
+/* What DOS must find free to load the program: the image, the minimum allocation beyond it and
+   the PSP. The program takes exactly that: the header asks for no more. */
+LOAD_SIZE = 48K;
+/* The stack: the deepest path of calls that stack_depth.py measured from the compiler's call
+   graphs (STACK_DEPTH, in stack_depth.ld), and a margin for what runs on the program's stack
+   unmeasured: the assembly run-time, DOS's own pushes before it takes its stack, and hardware
+   interrupts and resident programs, which in real mode push onto whatever stack is current. */
+INCLUDE stack_depth.ld
+STACK_MARGIN = 1K;
+STACK_SIZE = 4608;
+/* Between the static storage and the stack lie the file buffers: what the load size leaves. */
 
 SECTIONS
 {
@@ -22,7 +30,8 @@ SECTIONS
     SHORT(0)                                        /* relocations */
     SHORT(HEADER_SIZE / 16)                         /* header size in paragraphs */
     SHORT((STACK_TOP - SIZEOF(.data)) / 16)         /* paragraphs needed beyond the image */
-    SHORT((STACK_TOP - SIZEOF(.data)) / 16)         /* and no more */
+    SHORT((STACK_TOP - SIZEOF(.data)) / 16)         /* and no more: the program is done with
+                                                       them, and DOS keeps the rest free */
     SHORT(__data_paragraph)                         /* SS, relative to the image */
     SHORT(STACK_TOP)                                /* SP */
     SHORT(0)                                        /* checksum, not used */
@@ -41,6 +50,8 @@ SECTIONS
     . = ALIGN(16);
   }
   __data_paragraph = SIZEOF(.text) / 16;
+  /* The end of the data segment, where SP starts. Image, allocation and PSP come to LOAD_SIZE. */
+  STACK_TOP = MIN(LOAD_SIZE - PSP_SIZE - SIZEOF(.text), 0xFFF0);
 
   /* The data segment. Its first paragraph is kept empty, so that no object has the address 0
      and a null pointer never equals a real one. */
@@ -66,7 +77,9 @@ SECTIONS
     . = ALIGN(16);
     __bss_end = .;
   }
-  __stack_bottom = __bss_end;
+  __buffers_start = __bss_end;
+  __buffers_end = STACK_TOP - STACK_SIZE;
+  __stack_bottom = __buffers_end;
   __stack_top = STACK_TOP;
 
   /* What only dynamic linking or position-independent code fills: it must stay empty. */
@@ -79,6 +92,9 @@ SECTIONS
 /* DOSBox goes on past 64 KiB where a real 386 faults: a segment that grew too large must stop
    the build instead. */
 ASSERT(SIZEOF(.text) <= 0x10000, "DUET.EXE: the code is larger than its 64 KiB segment")
-ASSERT(__bss_end + MIN_STACK <= STACK_TOP, "DUET.EXE: data and stack do not fit 64 KiB")
+ASSERT(STACK_DEPTH + STACK_MARGIN <= STACK_SIZE,
+       "DUET.EXE: the deepest path of calls and the margin need more than STACK_SIZE")
+ASSERT(__bss_end + 10K <= __buffers_end,
+       "DUET.EXE: code, data and stack leave less than 4 KiB for each file and 2 KiB for the output")
 ASSERT(SIZEOF(.unused) == 0, "DUET.EXE: code that needs a dynamic linker")
 ASSERT(SIZEOF(.header) == HEADER_SIZE, "DUET.EXE: the MZ header must take 32 bytes")

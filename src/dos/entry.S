@@ -28,7 +28,16 @@ _start:
         jz      not386
         popf
 
-        mov     %ds, %bx                // the PSP, for the command tail and the environment
+        // Disk errors fail the call that met them; the user is never asked what to do.
+        push    %ds
+        push    %cs
+        pop     %ds
+        mov     $criticalError, %dx
+        mov     $0x2524, %ax
+        int     $0x21
+        pop     %ds
+
+        mov     %ds, %bx                // the PSP, for the command tail
         mov     %ss, %ax
         mov     %ax, %ds
         mov     %ax, %es

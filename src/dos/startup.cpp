@@ -1,5 +1,6 @@
 // What a DOS C run-time does before and after main: the arguments from the PSP's command tail,
-// the program's own path from the environment, static constructors, and the exit status.
+// static constructors, the output still held, and the exit status. The program's own path is
+// never looked at, so argv[0] is empty: DOS 2 does not leave it behind the environment anyway.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -11,6 +12,8 @@ extern "C" {
 extern void (*__init_array_start[])();
 extern void (*__init_array_end[])();
 [[noreturn]] void dosStart(uint16_t psp);
+// Writes out what standard output still holds; a program without one leaves it undefined.
+void dosFlushOutput() __attribute__((weak));
 }
 
 namespace {
@@ -19,30 +22,10 @@ namespace {
 // two quotes, and a separator), so 63 words, the program's path and a null always fit.
 constexpr int kTailSize = 128;
 constexpr int kMaxArgs = 1 + kTailSize / 2 + 1;
-constexpr int kPathSize = 128;
 
 char tail[kTailSize];
-char ownPath[kPathSize];
+char noPath[1];
 char* args[kMaxArgs];
-
-// The path DOS 3 and later leave behind the environment's strings: they end with an empty
-// string, followed by a count (1) and the path.
-void readOwnPath(uint16_t psp) {
-  uint16_t env = static_cast<uint16_t>(dos::farByte(psp, 0x2C) | dos::farByte(psp, 0x2D) << 8);
-  if (env == 0) return;
-  uint16_t at = 0;
-  while (dos::farByte(env, at) != 0 || dos::farByte(env, at + 1) != 0) {
-    if (++at >= 0x7FFE) return;  // no environment's end in 32 KiB: no path to take
-  }
-  at += 2;
-  if (dos::farByte(env, at) == 0 && dos::farByte(env, at + 1) == 0) return;
-  at += 2;
-  for (int i = 0; i < kPathSize - 1; ++i) {
-    char c = static_cast<char>(dos::farByte(env, at + i));
-    if (c == 0) break;
-    ownPath[i] = c;
-  }
-}
 
 // Splits the tail in place into words at blanks and tabs. A double quote begins or ends a
 // stretch in which blanks and tabs belong to the word; the quotes themselves are dropped, and
@@ -79,11 +62,12 @@ void dosStart(uint16_t psp) {
     if (c == '\r') break;
     tail[i] = c;
   }
-  readOwnPath(psp);
-  args[0] = ownPath;
+  args[0] = noPath;
   int argc = splitTail(tail, 1);
   args[argc] = nullptr;
 
   for (void (**f)() = __init_array_start; f != __init_array_end; ++f) (*f)();
-  dos::exit(main(argc, args));
+  int status = main(argc, args);
+  if (dosFlushOutput) dosFlushOutput();
+  dos::exit(status);
 }

@@ -2,6 +2,7 @@
 // compiled without loop-idiom recognition, which would turn these loops into calls of
 // themselves. Every count is below 64 KiB: all data lies in one segment.
 #include <stddef.h>
+#include <stdint.h>
 
 extern "C" {
 
@@ -27,23 +28,40 @@ void* memmove(void* to, const void* from, size_t n) {
 
 void* memset(void* to, int c, size_t n) {
   void* result = to;
-  asm volatile("rep stosb" : "+D"(to), "+c"(n) : "a"(c) : "memory");
+  uint32_t fill = static_cast<unsigned char>(c) * 0x01010101u;
+  size_t words = n >> 2;
+  asm volatile("rep stosl" : "+D"(to), "+c"(words) : "a"(fill) : "memory");
+  n &= 3;
+  asm volatile("rep stosb" : "+D"(to), "+c"(n) : "a"(fill) : "memory");
   return result;
 }
 
+// Four bytes a step with repe cmpsd; the word that differs is then looked at byte by byte.
 int memcmp(const void* one, const void* two, size_t n) {
   const unsigned char* a = static_cast<const unsigned char*>(one);
   const unsigned char* b = static_cast<const unsigned char*>(two);
-  for (size_t i = 0; i < n; ++i)
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  return 0;
+  size_t words = n >> 2, rest = n & 3;
+  bool same;
+  if (words != 0) {
+    asm volatile("repe cmpsl" : "=@ccz"(same), "+S"(a), "+D"(b), "+c"(words) : : "memory");
+    if (!same) {
+      a -= 4;
+      b -= 4;
+      rest = 4;
+    }
+  }
+  if (rest == 0) return 0;
+  asm volatile("repe cmpsb" : "=@ccz"(same), "+S"(a), "+D"(b), "+c"(rest) : : "memory");
+  if (same) return 0;
+  return a[-1] < b[-1] ? -1 : 1;
 }
 
 void* memchr(const void* s, int c, size_t n) {
+  if (n == 0) return nullptr;
   const unsigned char* p = static_cast<const unsigned char*>(s);
-  for (size_t i = 0; i < n; ++i)
-    if (p[i] == static_cast<unsigned char>(c)) return const_cast<unsigned char*>(p + i);
-  return nullptr;
+  bool found;
+  asm volatile("repne scasb" : "=@ccz"(found), "+D"(p), "+c"(n) : "a"(c) : "memory");
+  return found ? const_cast<unsigned char*>(p - 1) : nullptr;
 }
 
 size_t strlen(const char* s) {

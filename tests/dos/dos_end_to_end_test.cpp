@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -75,6 +76,13 @@ std::string withByte(std::string s, size_t at, char c) {
   return s;
 }
 
+// Lines aN and bN for N from 1 to n: every pair differs.
+std::string numbered(char letter, int n) {
+  std::string out;
+  for (int i = 1; i <= n; ++i) out += letter + std::to_string(i) + "\n";
+  return out;
+}
+
 const std::string kLine1023(1023, 'a');
 const std::string k70000 = lines(70000, "x");
 
@@ -94,27 +102,38 @@ const struct {
     {"l70kc.txt", k70000 + "x70001\n"},
     {"z300.bin", std::string(300, '\0')},
     {"o300.bin", std::string(300, '\x7f')},
+    // Output of many times the output buffer, in lines of 17 bytes and of every length: line
+    // ends, and the CR of each, fall on every position of a buffer's edge.
+    {"z5k.bin", std::string(5000, '\0')},
+    {"o5k.bin", std::string(5000, '\x7f')},
+    {"a3k.txt", numbered('a', 3000)},
+    {"b3k.txt", numbered('b', 3000)},
     // Handle reads deliver CR and Ctrl-Z as they are; the reader drops the one and stops at the
     // other, and the size counts every byte.
     {"ctrlz.txt", "alpha\r\nbeta\r\r\ngamma\n\032delta\n"},
     {"dir.exe/a", std::string("MZ\x90\x00", 4)},
 };
 
-std::string differences300() {
-  std::string out = "Text comparison of A300.TXT and B300.TXT\n";
-  for (int i = 1; i <= 300; ++i) {
-    std::string n = std::to_string(i);
-    out += blockHead("A300.TXT") + n + ": a" + n + "\n***** B300.TXT\n" + n + ": b" + n + "\n" +
-           kClosing;
+// The /N report of two files made by numbered('a', n) and numbered('b', n).
+std::string differences(const std::string& one, const std::string& two, int n) {
+  std::string out = "Text comparison of " + one + " and " + two + "\n";
+  for (int i = 1; i <= n; ++i) {
+    std::string k = std::to_string(i);
+    out +=
+        blockHead(one) + k + ": a" + k + "\n***** " + two + "\n" + k + ": b" + k + "\n" + kClosing;
   }
   return out + "Differences encountered.";
 }
 
-std::string binary300() {
-  std::string out = "Binary comparison of Z300.BIN and O300.BIN\n";
+// The report of n zero bytes against n bytes 7F.
+std::string binaryDifferences(const std::string& one, const std::string& two, int n) {
+  std::string out = "Binary comparison of " + one + " and " + two + "\n";
   const char* hex = "0123456789ABCDEF";
-  for (int i = 0; i < 300; ++i)
-    out += std::string("00000") + hex[i >> 8] + hex[(i >> 4) & 15] + hex[i & 15] + ": 00 7F\n";
+  for (int i = 0; i < n; ++i) {
+    out += "0000";
+    for (int shift = 12; shift >= 0; shift -= 4) out += hex[(i >> shift) & 15];
+    out += ": 00 7F\n";
+  }
   return out + "Differences encountered.";
 }
 
@@ -125,6 +144,7 @@ const struct DosCase {
   std::string line;
   std::string output;
   int status;
+  std::string outputFile = "";  // standard output goes there instead, and is not read back
 } kDosCases[] = {
     // Names typed in any case find the files; messages show them upper-cased.
     {"DUET.EXE /n Old.Txt nEW.tXT", kOldNew, 1},
@@ -178,8 +198,14 @@ const struct DosCase {
      "No differences encountered.",
      0},
     // 300 differences: each reported, the errorlevel stops at 255.
-    {"DUET.EXE /n a300.txt b300.txt", differences300(), 255},
-    {"DUET.EXE z300.bin o300.bin", binary300(), 255},
+    {"DUET.EXE /n a300.txt b300.txt", differences("A300.TXT", "B300.TXT", 300), 255},
+    {"DUET.EXE z300.bin o300.bin", binaryDifferences("Z300.BIN", "O300.BIN", 300), 255},
+    {"DUET.EXE z5k.bin o5k.bin", binaryDifferences("Z5K.BIN", "O5K.BIN", 5000), 255},
+    {"DUET.EXE /n a3k.txt b3k.txt", differences("A3K.TXT", "B3K.TXT", 3000), 255},
+    // Output that cannot be written (FULL is the host's /dev/full): the comparison still runs
+    // to its end, writes nothing more after the first write fails, and says its errorlevel.
+    {"DUET.EXE /n a3k.txt b3k.txt", "", 255, "FULL"},
+    {"DUET.EXE l70kc.txt l70k.txt", "", 0, "FULL"},
     // CR and Ctrl-Z reach the reader as bytes.
     {"DUET.EXE ctrlz.txt old.txt",
      "Text comparison of CTRLZ.TXT and OLD.TXT\nCTRLZ.TXT longer than OLD.TXT.\n"
@@ -214,8 +240,10 @@ TEST(DosEndToEnd, Table) {
   }
   size_t shared = runs.size();
   EXPECT_GE(shared, 20u) << "cases of the shared table that DOS takes";
+  ASSERT_EQ(symlink("/dev/full", (c + "/FULL").c_str()), 0);
   for (const DosCase& t : kDosCases) {
     runs.emplace_back(t.line);
+    runs.back().outputFile = t.outputFile;
     outputs.push_back(withCrLf(t.output));
     statuses.push_back(t.status);
   }

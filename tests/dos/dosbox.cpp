@@ -61,7 +61,10 @@ std::string runInDosBox(const std::string& scratch, const std::string& drive,
   std::string all = "@echo off\r\n";
   for (size_t i = 0; i < runs.size(); ++i) {
     std::string n = std::to_string(i + 1);
-    all += runs[i].line + (runs[i].discardOutput ? " > NUL" : " > RESULTS\\O" + n) + "\r\n";
+    std::string to = runs[i].discardOutput         ? "NUL"
+                     : !runs[i].outputFile.empty() ? runs[i].outputFile
+                                                   : "RESULTS\\O" + n;
+    all += runs[i].line + " > " + to + "\r\n";
     all += "call RESULTS\\ERRLEVEL.BAT RESULTS\\S" + n + "\r\n";
   }
   all += "echo done>RESULTS\\DONE\r\nexit\r\n";
@@ -93,7 +96,8 @@ std::string runInDosBox(const std::string& scratch, const std::string& drive,
     if (!found) break;
     ++ran;
     runs[i].errorlevel = atoi(level.c_str());
-    if (!runs[i].discardOutput) runs[i].output = readHostFile(results + "/O" + n);
+    if (!runs[i].discardOutput && runs[i].outputFile.empty())
+      runs[i].output = readHostFile(results + "/O" + n);
   }
   if (done && ran == runs.size()) return "";
   std::ostringstream why;

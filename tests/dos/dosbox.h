@@ -12,6 +12,7 @@ struct DosRun {
 
   std::string line;            // as typed at the DOS prompt, without a redirection
   bool discardOutput = false;  // standard output goes to NUL instead of a file
+  std::string outputFile;      // if given, standard output goes to this DOS file, not read back
   std::string output;          // every byte the program wrote on standard output
   int errorlevel = -1;         // 0 to 255
 };

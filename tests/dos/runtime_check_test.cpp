@@ -30,7 +30,7 @@ std::string supportLines() {
 }
 
 std::string argumentLines(const std::vector<std::string>& args) {
-  std::string out = "argc " + std::to_string(args.size() + 1) + "\n[C:\\RTCHECK.EXE]\n";
+  std::string out = "argc " + std::to_string(args.size() + 1) + "\n[]\n";
   for (const std::string& a : args) out += "[" + a + "]\n";
   return out + "argv ends with null\n";
 }
@@ -69,9 +69,11 @@ TEST(DosRuntime, ArgumentsStatusesAndHelpers) {
   for (int s : kStatuses) runs.emplace_back("RTCHECK.EXE =" + std::to_string(s));
   // Only the low 8 bits of main's value reach DOS.
   runs.emplace_back("RTCHECK.EXE =257");
-  // DOS finds the program whatever the case it is typed in, and hands over its full path.
+  // DOS finds the program whatever the case it is typed in; its path is never read.
   runs.emplace_back("rtcheck x");
   runs.emplace_back("RTCHECK.EXE SUPPORT");
+  runs.emplace_back("RTCHECK.EXE HOSTILE");
+  runs.emplace_back("RTCHECK.EXE CRITICAL");
   ASSERT_EQ(runInDosBox(scratch.path(), drive.path(), runs), "");
 
   size_t i = 0;
@@ -87,7 +89,13 @@ TEST(DosRuntime, ArgumentsStatusesAndHelpers) {
   }
   EXPECT_EQ(runs[i++].errorlevel, 1);
   EXPECT_EQ(runs[i++].output, withCrLf(argumentLines({"x"})));
-  EXPECT_EQ(runs[i].output, withCrLf(supportLines()));
+  for (const char* mode : {"SUPPORT", "HOSTILE"}) {
+    EXPECT_EQ(runs[i].output, withCrLf(supportLines())) << mode;
+    EXPECT_EQ(runs[i].errorlevel, 0) << mode;
+    ++i;
+  }
+  // A read fault fails the call: DOS asks the user nothing.
+  EXPECT_EQ(runs[i].output, withCrLf("int 24h is the program's\nfail, registers kept\n"));
   EXPECT_EQ(runs[i].errorlevel, 0);
 }
 
