@@ -498,12 +498,12 @@ TEST_F(EndToEnd, ClosedStandardDescriptorsAreNotTakenByTheInputs) {
       {"2>&- >/dev/null", aboveTwo + "write(1</dev/null>\n"},
   };
   for (const auto& c : cases) {
-    Result r = sh(
-        kStrace + " -y -o calls -e trace=open,openat,write $DUET old.txt new.txt " + c.closed +
-        "; echo $? >status; "
-        "sed -n 's/.*\"\\(...\\.txt\\)\", O_RDONLY[|A-Z_]*) *= \\([0-9]*\\).*/\\1 \\2/p' "
-        "calls | awk '{ print $1, ($2 > 2 ? \"above 2\" : \"as \" $2) }'; "
-        "grep -o '^write(1<[a-z/]*:*' calls | sort -u | sed 's/$/>/'; exit $(cat status)");
+    Result r =
+        sh(kStrace + " -y -o calls -e trace=open,openat,write $DUET old.txt new.txt " + c.closed +
+           "; echo $? >status; "
+           "sed -n 's/.*\"\\(...\\.txt\\)\", O_RDONLY[|A-Z_]*) *= \\([0-9]*\\).*/\\1 \\2/p' "
+           "calls | awk '{ print $1, ($2 > 2 ? \"above 2\" : \"as \" $2) }'; "
+           "grep -o '^write(1<[a-z/]*:*' calls | sort -u | sed 's/$/>/'; exit $(cat status)");
     EXPECT_EQ(r.out, c.output) << c.closed;
     EXPECT_EQ(r.status, 1) << c.closed;
     EXPECT_EQ(r.err, "") << c.closed;
