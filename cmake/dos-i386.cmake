@@ -21,8 +21,9 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
 # exceptions, no RTTI, no guards, no stack protector, no unwind tables. Small code first (-Os):
 # the whole program must fit one 64 KiB code segment. src/dos/dos.cmake gives these to every
 # DOS target after the build type's flags, so that neither -O3 nor a CMAKE_CXX_FLAGS of the
-# user's can drop them.
-set(DUET_DOS_CXX_OPTIONS -Os -m16 -march=i386 -ffreestanding -nostdinc -isystem
+# user's can drop them. -ffreestanding turns the compiler's own knowledge of memcpy and the like
+# off; -fbuiltin turns it back on, so that a memcpy of four bytes is one load, not a call.
+set(DUET_DOS_CXX_OPTIONS -Os -m16 -march=i386 -ffreestanding -fbuiltin -nostdinc -isystem
     ${DUET_COMPILER_INCLUDE} -fno-exceptions -fno-rtti
     -fno-threadsafe-statics -fno-pie -fno-pic -fno-stack-protector -fno-asynchronous-unwind-tables
     -fno-unwind-tables -ffunction-sections -fdata-sections -Wa,--fatal-warnings)

@@ -25,7 +25,7 @@ struct HexPairs {
 };
 constexpr HexPairs kHexPairs;
 
-char* putHexPair(char* p, unsigned char byte) {
+__attribute__((always_inline)) inline char* putHexPair(char* p, unsigned char byte) {
   p[0] = kHexPairs.digits[byte][0];
   p[1] = kHexPairs.digits[byte][1];
   return p + 2;

@@ -43,6 +43,14 @@ inline Word upperWord(Word w) {
   return w - (lower >> 2);  // 0x80 >> 2 is 0x20
 }
 
+// Bit i (0 to 3) set where the byte of w that lies i-th in memory is not zero: the high bits of
+// those bytes, gathered by one multiplication whose partial products never overlap.
+inline uint32_t nonzeroBytes(Word w) {
+  Word highs = (((w & ~kHighs) + ~kHighs) | w) & kHighs;
+  if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) return (highs >> 7) * 0x00204081u >> 21 & 0xf;
+  return (highs >> 7) * 0x08040201u >> 24 & 0xf;
+}
+
 inline bool isBreak(char c) {
   return c == '\n' || c == '\r' || c == 0x1a;
 }
@@ -148,9 +156,10 @@ uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
   const char* one = reinterpret_cast<const char*>(a);
   const char* two = reinterpret_cast<const char*>(b);
   uint32_t differ = 0;
+#pragma GCC unroll 8
   for (size_t k = 0; k < kDiffBytes; k += kWord) {
-    if (load(one + k) == load(two + k)) continue;
-    for (size_t i = k; i < k + kWord; ++i) differ |= static_cast<uint32_t>(a[i] != b[i]) << i;
+    Word x = load(one + k) ^ load(two + k);
+    if (x != 0) differ |= nonzeroBytes(x) << k;
   }
   return differ;
 }

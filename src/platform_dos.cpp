@@ -154,9 +154,11 @@ OutputSink& standardOutput() {
 }
 
 // The buffers take what the data segment has left between the static storage and the stack
-// (src/dos/duet.ld). Larger reads pay most: each file gets as many whole blocks as leave the
-// output at least kMinOutput, and the output buffer the rest.
-extern "C" char __buffers_start[], __buffers_end[];
+// (src/dos/duet.ld), which the start-up moves up when DOS has more memory (src/dos/entry.S).
+// Larger reads pay most: each file gets as many whole blocks as leave the output at least
+// kMinOutput, and the output buffer the rest.
+extern "C" char __buffers_start[];
+extern "C" char* __buffers_end;  // set by the start-up
 constexpr size_t kMinOutput = 2 * 1024;
 
 Workspace& workspace() {

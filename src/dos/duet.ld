@@ -78,9 +78,9 @@ SECTIONS
     __bss_end = .;
   }
   __buffers_start = __bss_end;
-  __buffers_end = STACK_TOP - STACK_SIZE;
-  __stack_bottom = __buffers_end;
-  __stack_top = STACK_TOP;
+  /* The stack starts at STACK_TOP, or higher where the start-up grows the program's memory
+     (src/dos/entry.S); the buffers end STACK_SIZE below it. */
+  __stack_size = STACK_SIZE;
 
   /* What only dynamic linking or position-independent code fills: it must stay empty. */
   .unused (NOLOAD) : { *(.got) *(.got.plt) *(.igot.plt) *(.iplt) *(.plt) *(.rel.*) *(.rela.*) }
@@ -94,7 +94,7 @@ SECTIONS
 ASSERT(SIZEOF(.text) <= 0x10000, "DUET.EXE: the code is larger than its 64 KiB segment")
 ASSERT(STACK_DEPTH + STACK_MARGIN <= STACK_SIZE,
        "DUET.EXE: the deepest path of calls and the margin need more than STACK_SIZE")
-ASSERT(__bss_end + 10K <= __buffers_end,
+ASSERT(__bss_end + 10K <= STACK_TOP - STACK_SIZE,
        "DUET.EXE: code, data and stack leave less than 4 KiB for each file and 2 KiB for the output")
 ASSERT(SIZEOF(.unused) == 0, "DUET.EXE: code that needs a dynamic linker")
 ASSERT(SIZEOF(.header) == HEADER_SIZE, "DUET.EXE: the MZ header must take 32 bytes")

@@ -37,6 +37,31 @@ _start:
         int     $0x21
         pop     %ds
 
+        // The program needs only what the header asks for, but reads faster with larger file
+        // buffers: where DOS has the memory free, the block grows until the data segment takes
+        // its whole 64 KiB, or as far as DOS lets it, and the stack moves to the new top.
+        mov     %ds, %dx                // the PSP: the block begins there
+        mov     %ss, %bx
+        add     $0x1000, %bx            // just past a whole data segment
+        sub     %dx, %bx                // paragraphs from the PSP on
+        mov     $0x4A, %ah              // ES holds the PSP: resize its block
+        int     $0x21
+        jnc     grown
+        mov     $0x4A, %ah              // BX: the most DOS can give
+        int     $0x21
+        jc      sized
+grown:  add     %dx, %bx                // the block's end, as a paragraph
+        mov     %ss, %ax
+        sub     %ax, %bx                // its end in the data segment, in paragraphs
+        mov     $0xFFF0, %ax
+        cmp     $0x1000, %bx
+        jae     top
+        shl     $4, %bx
+        mov     %bx, %ax
+top:    cmp     %sp, %ax
+        jbe     sized
+        mov     %ax, %sp                // nothing is on the stack yet
+sized:
         mov     %ds, %bx                // the PSP, for the command tail
         mov     %ss, %ax
         mov     %ax, %ds
@@ -51,6 +76,10 @@ _start:
         sub     %di, %cx
         xor     %al, %al
         rep stosb
+        // The file buffers end where the stack begins.
+        mov     %esp, %eax
+        sub     $__stack_size, %eax
+        mov     %eax, __buffers_end
 
         movzwl  %bx, %eax
         pushl   %eax
@@ -68,5 +97,11 @@ not386:
         int     $0x21
 needs386:
         .ascii  "This program needs a 386 or later.\r\n$"
+
+        .section .bss.buffers_end, "aw", @nobits
+        .globl  __buffers_end
+        .balign 4
+__buffers_end:
+        .long   0
 
         .section .note.GNU-stack, "", @progbits
