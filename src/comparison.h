@@ -2,7 +2,7 @@
 
 #include <stdint.h>
 
-#include "byte_source.h"
+#include "file_system.h"
 #include "run_state.h"
 #include "writer.h"
 
