@@ -102,7 +102,7 @@ int cmpBin(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
   writeHeader("Binary", rs, out);
   out.put('\n');
   OpenPair files(fs);
-  if (!openPair(rs, files, out)) return kCantOpen;
+  if (!openBoth(rs, files, out)) return kCantOpen;
   if (files.sameStream) return kCompared;
 
   BlockReader one(*files.one, ws.one, ws.inputSize), two(*files.two, ws.two, ws.inputSize);

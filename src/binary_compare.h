@@ -3,7 +3,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "byte_source.h"
+#include "file_system.h"
 #include "run_state.h"
 #include "workspace.h"
 #include "writer.h"

@@ -15,21 +15,3 @@ class ByteSource {
  protected:
   ~ByteSource() = default;
 };
-
-// Where the names on the command line are looked up and opened.
-class FileSystem {
- public:
-  // The existence test: true when the path's attributes can be read (a directory passes).
-  virtual bool exists(const char* path) = 0;
-  // Opens a file for reading as the first (slot 0) or the second (slot 1) file of the pair;
-  // null when it cannot be read as a file (a directory included).
-  virtual ByteSource* open(const char* path, int slot) = 0;
-  // Closes a source that open returned.
-  virtual void close(ByteSource* source) = 0;
-  // True when the two sources read one and the same stream (a pipe or a terminal named twice),
-  // whose bytes they would split between them.
-  virtual bool sameStream(ByteSource& one, ByteSource& two) = 0;
-
- protected:
-  ~FileSystem() = default;
-};

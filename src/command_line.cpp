@@ -2,7 +2,6 @@
 
 #include "ascii_case.h"
 #include "binary_compare.h"
-#include "platform.h"
 #include "text_compare.h"
 
 namespace {
@@ -19,9 +18,9 @@ bool isHelpRequest(TextView arg) {
 }
 
 // An argument that begins with "/" is a switch, except "/d..." (it may be a name, as it was on
-// DOS) and a path such as /home/me/a.txt.
-bool isInvalidSwitch(const char* arg) {
-  return arg[0] == '/' && arg[1] != 'd' && !slashArgumentIsPath(arg);
+// DOS) and what the system takes for a path (/home/me/a.txt on POSIX).
+bool isInvalidSwitch(const char* arg, FileSystem& fs) {
+  return arg[0] == '/' && arg[1] != 'd' && !fs.slashArgumentIsPath(arg);
 }
 
 void acceptName(const char* arg, RunState& rs) {
@@ -64,7 +63,7 @@ bool readCommandLine(int argc, const char* const argv[], FileSystem& fs, RunStat
       rs.cis = i;
     } else if (sameIgnoringCase(arg, "/N")) {
       ++rs.useLineNo;
-    } else if (isInvalidSwitch(arg)) {
+    } else if (isInvalidSwitch(arg, fs)) {
       out.put("Invalid switch, \"");
       out.put(arg);
       out.put("\"\n");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "byte_source.h"
+#include "file_system.h"
 #include "run_state.h"
 #include "text_view.h"
 #include "workspace.h"

@@ -23,7 +23,7 @@ OpenPair::~OpenPair() {
   if (two) fs.close(two);
 }
 
-bool openPair(const RunState& rs, OpenPair& files, Writer& out) {
+bool openBoth(const RunState& rs, OpenPair& files, Writer& out) {
   files.one = files.fs.open(rs.specOne, 0);
   if (!files.one) {
     writeCantOpen(rs.specOne, out);

@@ -2,7 +2,7 @@
 
 #include <stdint.h>
 
-#include "byte_source.h"
+#include "file_system.h"
 #include "run_state.h"
 #include "writer.h"
 
@@ -28,7 +28,7 @@ struct OpenPair {
 
 // Opens the first file, then the second; when either fails, closes what is open, writes
 // "Can't open" naming it and returns false.
-bool openPair(const RunState& rs, OpenPair& files, Writer& out);
+bool openBoth(const RunState& rs, OpenPair& files, Writer& out);
 
 // "X longer than Y." when the lengths differ, the longer file first.
 void writeLengthRemark(const RunState& rs, uint64_t lenOne, uint64_t lenTwo, Writer& out);

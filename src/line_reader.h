@@ -10,7 +10,9 @@
 // longer one, or the last line without its LF.
 struct Piece {
   const char* data = nullptr;
-  size_t size = 0;      // every character stored, zero bytes included
+  // Every character stored, zero bytes included: where the piece ends, which the comparison
+  // needs only as textSize but the reader's tests check in full, past a zero byte too.
+  size_t size = 0;
   size_t textSize = 0;  // the characters before the first zero byte: what is compared and shown
 };
 

@@ -1,19 +1,30 @@
 #pragma once
 
-#include "byte_source.h"
+#include "file_system.h"
+#include "output_sink.h"
 #include "workspace.h"
-#include "writer.h"
 
-// The operating system's services; one implementation per platform.
+// The operating system's services. What a new system provides, in one platform_<system>.cpp
+// chosen by the build (platform_posix.cpp, platform_win32.cpp, platform_dos.cpp):
+// - a FileSystem (file_system.h) for the names on the command line: the existence test, opening
+//   and closing, whether two names open one stream, and which arguments that begin with "/" are
+//   paths; each open file a ByteSource (byte_source.h), read from the front, with a size where
+//   one is known;
+// - an OutputSink (output_sink.h) for standard output; a system whose lines end in CR LF makes
+//   it a CrLfSink (crlf_sink.h) and gives only its own write;
+// - a Workspace (workspace.h): the large buffers, in static storage, sized for the system;
+// - main: main.cpp hands the three to duetMain; a system whose command line comes otherwise
+//   (main_win32.cpp, UTF-16) has a main of its own.
+// The shared sources never call these functions and include no C library header: a system
+// without a C library brings, in a folder of its own (src/dos/), its start-up and the functions
+// of string_functions.h.
 
 // The disk: existence test, opening for reading, reads and sizes.
 FileSystem& diskFiles();
 
-// Standard output, unbuffered: the writer above it does the buffering.
+// Standard output. The writer above it does the buffering; a sink that holds bytes of its own
+// (DOS's) writes them out at the exit.
 OutputSink& standardOutput();
-
-// True when an argument that begins with "/" and is no known switch names a path.
-bool slashArgumentIsPath(const char* arg);
 
 // The buffers for one run, in static storage.
 Workspace& workspace();

@@ -1,11 +1,9 @@
 // MS-DOS, through INT 21h (src/dos/dos_calls.h). Handle reads and writes translate nothing, so
 // the text reader sees CR and Ctrl-Z as bytes and standard output gets its CR LF from here.
+#include "crlf_sink.h"
 #include "dos/dos_calls.h"
 #include "platform.h"
-#include "string_functions.h"
-
-// From the run-time (src/dos/string_functions.cpp): a repne scasb, which the 386 does fastest.
-extern "C" void* memchr(const void* s, int c, size_t n);
+#include "writer.h"
 
 namespace {
 
@@ -66,77 +64,24 @@ class DiskFileSystem : public FileSystem {
     return a.isDevice() && b.isDevice() && a.info() == b.info();
   }
 
+  // DOS paths use "\" and drive letters.
+  bool slashArgumentIsPath(const char*) override { return false; }
+
  private:
   HandleSource sources_[2];
 };
 
-// Standard output is a text stream: every LF goes out as CR LF, redirected or not. The text is
-// copied up to each LF into one buffer, which goes out whenever it is full and at the exit, so
-// that every write but the last is a whole buffer. After a write fails nothing more is written.
-class StdoutSink : public OutputSink {
- public:
-  bool write(const char* data, size_t n) override {
-    const char* end = data + n;
-    while (data != end && !failed_) {
-      const char* lf =
-          static_cast<const char*>(memchr(data, '\n', static_cast<size_t>(end - data)));
-      if (lf == nullptr) {
-        append(data, static_cast<size_t>(end - data));
-        break;
-      }
-      append(data, static_cast<size_t>(lf - data));
-      if (size_ - used_ >= 2) {
-        buffer_[used_] = '\r';
-        buffer_[used_ + 1] = '\n';
-        used_ += 2;
-      } else {
-        append("\r\n", 2);
-      }
-      data = lf + 1;
-    }
-    return !failed_;
+// Standard output is a text stream: every LF goes out as CR LF (src/crlf_sink.h), whole
+// buffers at a time, and what is left at the exit (dosFlushOutput). A short write is a full
+// disk.
+struct StdoutHandle {
+  bool writeAll(const char* data, size_t n) {
+    return dos::write(1, data, static_cast<uint16_t>(n)) == static_cast<long>(n);
   }
-
-  void flush() {
-    if (used_ != 0 && !failed_) put(used_);
-    used_ = 0;
-  }
-
-  // The buffer, given before anything is written.
-  void setBuffer(char* buffer, size_t size) {
-    buffer_ = buffer;
-    size_ = size;
-  }
-
- private:
-  void append(const char* data, size_t n) {
-    while (n > size_ - used_) {
-      size_t room = size_ - used_;
-      memcpy(buffer_ + used_, data, room);
-      data += room;
-      n -= room;
-      used_ = 0;
-      if (!put(size_)) return;
-    }
-    memcpy(buffer_ + used_, data, n);
-    used_ += n;
-  }
-
-  // False, and so for good, once a write fails or the output takes less than it was given (a
-  // full disk).
-  bool put(size_t n) {
-    failed_ = failed_ || dos::write(1, buffer_, static_cast<uint16_t>(n)) != static_cast<long>(n);
-    return !failed_;
-  }
-
-  char* buffer_ = nullptr;
-  size_t size_ = 0;
-  size_t used_ = 0;
-  bool failed_ = false;
 };
 
 DiskFileSystem disk;
-StdoutSink standardOut;
+CrLfSink<StdoutHandle> standardOut;
 
 // The writer's own buffer only gathers the short parts it is given for the sink.
 constexpr size_t kWriterSize = Writer::kMinSize;
@@ -173,9 +118,4 @@ Workspace& workspace() {
 // The platform's exit: what standard output still holds goes out before the program ends.
 extern "C" void dosFlushOutput() {
   standardOut.flush();
-}
-
-// DOS paths use "\" and drive letters: every argument that begins with "/" is a switch.
-bool slashArgumentIsPath(const char*) {
-  return false;
 }

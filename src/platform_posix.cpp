@@ -5,7 +5,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +90,8 @@ class DiskFileSystem : public FileSystem {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino && !S_ISREG(a.st_mode);
   }
 
+  bool slashArgumentIsPath(const char* arg) override { return slashPathRule(arg); }
+
  private:
   FdSource sources_[2];
 };
@@ -142,9 +143,4 @@ OutputSink& standardOutput() {
 
 Workspace& workspace() {
   return buffers;
-}
-
-// An absolute path such as /home/me/a.txt holds a further "/"; a switch never does.
-bool slashArgumentIsPath(const char* arg) {
-  return arg[0] == '/' && strchr(arg + 1, '/');
 }

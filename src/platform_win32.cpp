@@ -2,6 +2,7 @@
 #include <string.h>
 #include <windows.h>
 
+#include "crlf_sink.h"
 #include "platform.h"
 
 namespace {
@@ -152,6 +153,9 @@ class DiskFileSystem : public FileSystem {
   // pipe opened twice gives two instances of it.
   bool sameStream(ByteSource&, ByteSource&) override { return false; }
 
+  // Windows takes "/" in a path too, but its command lines begin switches with it.
+  bool slashArgumentIsPath(const char*) override { return false; }
+
  private:
   HandleSource sources_[2];
 };
@@ -159,7 +163,7 @@ class DiskFileSystem : public FileSystem {
 // UTF-16 for a console, gathered and written in parts; after a write fails, nothing more.
 class ConsoleText {
  public:
-  explicit ConsoleText(HANDLE h) : h_(h) {}
+  void setHandle(HANDLE h) { h_ = h; }
 
   void put(uint32_t c) {
     if (used_ + 3 > kSize) flush();
@@ -191,59 +195,54 @@ class ConsoleText {
  private:
   static constexpr size_t kSize = 4096;
   static_assert(kMaxRun <= kSize, "a run of bytes fits an empty buffer");
-  HANDLE h_;
+  HANDLE h_ = INVALID_HANDLE_VALUE;
   wchar_t buf_[kSize];
   size_t used_ = 0;
   bool ok_ = true;
+};
+
+// A file or a pipe: whole buffers through WriteFile, which may take a part of one at a time.
+struct FileOutput {
+  HANDLE handle = INVALID_HANDLE_VALUE;
+
+  bool writeAll(const char* data, size_t n) {
+    while (n > 0) {
+      DWORD put = 0;
+      if (!WriteFile(handle, data, static_cast<DWORD>(n), &put, nullptr) || put == 0) return false;
+      data += put;
+      n -= put;
+    }
+    return true;
+  }
 };
 
 // Standard output is a text stream, as on DOS: every LF goes out as CR LF, redirected or not.
 // Into a file or a pipe the bytes go as they are, names in UTF-8, which holds every name. A
 // console is written in UTF-16, so that it shows a name as the user typed it whatever its code
 // page: what is UTF-8 (the names, and UTF-8 text from the files) is shown as such, every other
-// byte as the console's code page shows it, as when it is written as it stands.
+// byte as the console's code page shows it, as when it is written as it stands. Each write goes
+// out whole before it returns, so nothing is left to write at the exit.
 class StdoutSink : public OutputSink {
  public:
   bool write(const char* data, size_t n) override {
     if (!opened_) {
-      h_ = GetStdHandle(STD_OUTPUT_HANDLE);
+      HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
       DWORD mode;
-      console_ = GetConsoleMode(h_, &mode) != 0;
+      console_ = GetConsoleMode(h, &mode) != 0;
+      file_.raw.handle = h;
+      file_.setBuffer(fileBuffer_, sizeof fileBuffer_);
+      consoleText_.setHandle(h);
       opened_ = true;
     }
-    return console_ ? writeConsole(reinterpret_cast<const unsigned char*>(data), n)
-                    : writeBytes(data, n);
+    if (console_) return writeConsole(reinterpret_cast<const unsigned char*>(data), n);
+    return file_.write(data, n) && file_.flush();
   }
 
  private:
-  bool writeBytes(const char* data, size_t n) {
-    char out[8192];
-    size_t used = 0;
-    for (size_t i = 0; i < n; ++i) {
-      if (used + 2 > sizeof out) {
-        if (!put(out, used)) return false;
-        used = 0;
-      }
-      if (data[i] == '\n') out[used++] = '\r';
-      out[used++] = data[i];
-    }
-    return put(out, used);
-  }
-
-  bool put(const char* data, size_t n) {
-    while (n > 0) {
-      DWORD put = 0;
-      if (!WriteFile(h_, data, static_cast<DWORD>(n), &put, nullptr) || put == 0) return false;
-      data += put;
-      n -= put;
-    }
-    return true;
-  }
-
   // A UTF-8 sequence cut at the end of one write is held and finished by the next: the last
   // thing ever written is a message of the program's own, so nothing stays held.
   bool writeConsole(const unsigned char* p, size_t n) {
-    ConsoleText out(h_);
+    ConsoleText& out = consoleText_;
     const unsigned char* end = p + n;
     uint32_t c;
     if (held_ > 0) {
@@ -289,9 +288,11 @@ class StdoutSink : public OutputSink {
     return out.flush();
   }
 
-  HANDLE h_ = INVALID_HANDLE_VALUE;
   bool opened_ = false;
   bool console_ = false;
+  CrLfSink<FileOutput> file_;
+  char fileBuffer_[64 * 1024];
+  ConsoleText consoleText_;
   unsigned char heldBytes_[3];
   size_t held_ = 0;
 };
@@ -317,9 +318,4 @@ OutputSink& standardOutput() {
 
 Workspace& workspace() {
   return buffers;
-}
-
-// Windows paths use "\" and drive letters: every argument that begins with "/" is a switch.
-bool slashArgumentIsPath(const char*) {
-  return false;
 }

@@ -82,7 +82,7 @@ int cmpTxt(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
   writeHeader("Text", rs, out);
   out.put(rs.cis ? "     Without case sensitivity.\n" : "\n");
   OpenPair files(fs);
-  if (!openPair(rs, files, out)) return kCantOpen;
+  if (!openBoth(rs, files, out)) return kCantOpen;
   if (files.sameStream) return kCompared;
 
   LineReader one(*files.one, ws.one, ws.inputSize), two(*files.two, ws.two, ws.inputSize);

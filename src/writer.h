@@ -3,19 +3,9 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "output_sink.h"
 #include "string_functions.h"
 #include "text_view.h"
-
-// Where the writer's bytes end up: standard output, or a string in tests.
-class OutputSink {
- public:
-  // Takes all n bytes, or returns false: a write failed (after retrying what may be retried),
-  // and the writer then sends nothing more.
-  virtual bool write(const char* data, size_t n) = 0;
-
- protected:
-  ~OutputSink() = default;
-};
 
 // The decimal digits of n, without leading zeros, put in front of end (at most kMaxDigits of
 // them); returns where they begin.

@@ -16,13 +16,17 @@ struct Parsed {
   std::string output;
 };
 
-// Existing names: a.txt, b.txt, c.txt, X.EXE, /d, /dump, -B, and the folder dir.
-Parsed parse(std::vector<const char*> args) {
+// Existing names: a.txt, b.txt, c.txt, X.EXE, /d, /dump, -B, /home/me/a.txt, the folder dir and
+// those given; paths may begin with "/" as on POSIX, or not, as on DOS and Windows.
+Parsed parse(std::vector<const char*> args, bool slashPaths = true,
+             std::vector<const char*> more = {}) {
   MemoryFileSystem fs;
   for (const char* name :
        {"a.txt", "b.txt", "c.txt", "X.EXE", "/d", "/dump", "-B", "/home/me/a.txt"})
     fs.add(name, "");
+  for (const char* name : more) fs.add(name, "");
   fs.directories.insert("dir");
+  fs.slashPathsAllowed = slashPaths;
   args.insert(args.begin(), "duet");
   StringSink sink;
   TestBuffers buffers;
@@ -58,6 +62,45 @@ TEST(CommandLine, InvalidSwitchIsNamedAsTyped) {
     Parsed p = parse({"a.txt", "b.txt", bad, "/?x"});
     EXPECT_FALSE(p.ok) << bad;
     EXPECT_EQ(p.output, "Invalid switch, \"" + std::string(bad) + "\"\n" + kUsage);
+  }
+}
+
+// Each system's rule for an argument that begins with "/", every one of them an existing name:
+// on DOS and Windows it is a switch unless its second character is a lower-case d; on POSIX a
+// further "/" makes it a path too.
+TEST(CommandLine, SlashRuleOfEachSystem) {
+  const struct {
+    const char* arg;
+    bool switchOnPosix, switchOnDos;
+  } cases[] = {
+      {"/home/me/a.txt", false, true},
+      {"/x/y", false, true},
+      {"/x/", false, true},
+      {"//", false, true},
+      {"/b/", false, true},
+      {"/D/x", false, true},
+      {"/tmp", true, true},
+      {"/", true, true},
+      {"/D", true, true},
+      {"/x\\y", true, true},
+      {"/d", false, false},
+      {"/dump", false, false},
+      {"/d/x", false, false},
+  };
+  for (const auto& c : cases) {
+    for (bool posix : {true, false}) {
+      SCOPED_TRACE(std::string(c.arg) + (posix ? " on POSIX" : " on DOS and Windows"));
+      Parsed p = parse({c.arg, "a.txt"}, posix, {c.arg});
+      if (posix ? c.switchOnPosix : c.switchOnDos) {
+        EXPECT_FALSE(p.ok);
+        EXPECT_EQ(p.output, "Invalid switch, \"" + std::string(c.arg) + "\"\n" + kUsage);
+      } else {
+        ASSERT_TRUE(p.ok) << p.output;
+        EXPECT_EQ(p.output, "");
+        EXPECT_STREQ(p.rs.specOne, c.arg);
+        EXPECT_STREQ(p.rs.specTwo, "a.txt");
+      }
+    }
   }
 }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "byte_source.h"
+#include "file_system.h"
 #include "workspace.h"
 #include "writer.h"
 
@@ -37,7 +37,8 @@ class MemorySource : public ByteSource {
 };
 
 // A set of named in-memory files; names listed in directories exist but cannot be opened; names
-// listed in streams are one stream, whichever name opens it.
+// listed in streams are one stream, whichever name opens it. Arguments that begin with "/" are
+// taken by the POSIX rule, or, with slashPathsAllowed made false, as on DOS and Windows.
 class MemoryFileSystem : public FileSystem {
  public:
   struct File {
@@ -50,6 +51,7 @@ class MemoryFileSystem : public FileSystem {
   std::map<std::string, File> files;
   std::set<std::string> directories;
   std::set<std::string> streams;
+  bool slashPathsAllowed = true;
 
   virtual ~MemoryFileSystem() = default;
   void add(const std::string& name, std::string data) { files[name].data = std::move(data); }
@@ -57,6 +59,9 @@ class MemoryFileSystem : public FileSystem {
   ByteSource* open(const char* path, int slot) override;
   void close(ByteSource* source) override;
   bool sameStream(ByteSource& one, ByteSource& two) override;
+  bool slashArgumentIsPath(const char* arg) override {
+    return slashPathsAllowed && slashPathRule(arg);
+  }
 
  private:
   std::unique_ptr<MemorySource> open_[2];

@@ -56,7 +56,3 @@ duet_dos_executable(duet_dos DUET
   ${DUET_DOS_ROOT}/src/platform_dos.cpp
   ${DUET_DOS_ROOT}/src/main.cpp)
 target_include_directories(duet_dos PRIVATE ${DUET_DOS_ROOT}/src)
-
-# A check of the start-up and the run-time support alone, run by the DOS tests beside DUET.EXE.
-duet_dos_executable(duet_dos_runtime_check RTCHECK ${DUET_DOS_ROOT}/tests/dos/runtime_check.cpp)
-target_include_directories(duet_dos_runtime_check PRIVATE ${DUET_DOS_ROOT}/src)

@@ -1,5 +1,11 @@
 // The 64-bit arithmetic that GCC leaves to libgcc on a 32-bit processor. libgcc itself is 32-bit
 // code and cannot be linked into a 16-bit program, so these are the program's own.
+//
+// Which of them GCC calls depends on the code: a quotient alone, a remainder alone or both,
+// signed or not, a bit count it cannot do in place. DUET.EXE calls only __udivmoddi4 (the decimal
+// numbers of the writer); RTCHECK.EXE (tests/dos) calls the signed division and the bit counts
+// too. The rest are here so that a change of the code or of the compiler finds them; the link
+// (--gc-sections) leaves every one that is not called out of the program.
 #include <stdint.h>
 
 namespace {

@@ -1,6 +1,11 @@
 // The C library's byte-string functions that the compiler and the program call. This file is
 // compiled without loop-idiom recognition, which would turn these loops into calls of
 // themselves. Every count is below 64 KiB: all data lies in one segment.
+//
+// DUET.EXE calls memcpy, memset, memcmp, memchr and strlen; memmove and strchr only RTCHECK.EXE
+// (tests/dos) calls, and the link (--gc-sections) leaves them out of DUET.EXE. memmove stays
+// because GCC may call it for any copy, as it may memcpy, memset and memcmp: a freestanding
+// program must have all four. No source of DUET.EXE calls strchr.
 #include <stddef.h>
 #include <stdint.h>
 

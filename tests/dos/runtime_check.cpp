@@ -12,7 +12,7 @@
 #include "int64_cases.h"
 #include "string_functions.h"
 
-// The rest of the run-time's byte-string functions, which the program itself does not call.
+// The run-time's byte-string functions that string_functions.h does not declare.
 extern "C" {
 void* memmove(void* to, const void* from, size_t n);
 void* memchr(const void* s, int c, size_t n);
