@@ -21,17 +21,17 @@ inline Word load(const char* p) {
 }
 
 // Nonzero when a byte of w is below n (n at most 0x80). Which bits are set says nothing.
-inline Word holdsBelow(Word w, unsigned char n) {
+__attribute__((always_inline)) inline Word holdsBelow(Word w, unsigned char n) {
   return (w - kOnes * n) & ~w & kHighs;
 }
 
 // Nonzero when a byte of w is c.
-inline Word holds(Word w, char c) {
+__attribute__((always_inline)) inline Word holds(Word w, char c) {
   return holdsBelow(w ^ (kOnes * static_cast<unsigned char>(c)), 1);
 }
 
 // One in the low bit of each byte of w that is c, zero elsewhere.
-inline Word bytesThatAre(Word w, char c) {
+__attribute__((always_inline)) inline Word bytesThatAre(Word w, char c) {
   Word x = w ^ (kOnes * static_cast<unsigned char>(c));
   return ~(((x & ~kHighs) + ~kHighs) | x) >> 7 & kOnes;
 }
@@ -45,17 +45,24 @@ inline Word upperWord(Word w) {
 
 // Bit i (0 to 3) set where the byte of w that lies i-th in memory is not zero: the high bits of
 // those bytes, gathered by one multiplication whose partial products never overlap.
-inline uint32_t nonzeroBytes(Word w) {
+__attribute__((always_inline)) inline uint32_t nonzeroBytes(Word w) {
   Word highs = (((w & ~kHighs) + ~kHighs) | w) & kHighs;
   if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) return (highs >> 7) * 0x00204081u >> 21 & 0xf;
   return (highs >> 7) * 0x08040201u >> 24 & 0xf;
 }
 
-inline bool isBreak(char c) {
-  return c == '\n' || c == '\r' || c == 0x1a;
-}
-inline bool isSpecialText(char c) {
-  return isBreak(c) || c == '\0';
+struct IsBreak {
+  __attribute__((always_inline)) bool operator()(char c) const {
+    return c == '\n' || c == '\r' || c == 0x1a;
+  }
+};
+struct IsSpecialText {
+  __attribute__((always_inline)) bool operator()(char c) const { return IsBreak()(c) || c == '\0'; }
+};
+
+// Bit i (0 to 3) set where the byte of w that lies i-th in memory is c.
+__attribute__((always_inline)) inline uint32_t bytesEqualTo(Word w, char c) {
+  return nonzeroBytes(w ^ (kOnes * static_cast<unsigned char>(c))) ^ 0xf;
 }
 
 struct WordScan {
@@ -69,15 +76,13 @@ struct WordScan {
   static StretchMasks<Mask> compare(const char* one, const char* two, bool foldCase) {
     StretchMasks<Mask> m{0, 0, 0};
     for (size_t k = 0; k < kStretch; k += kWord) {
-      if (sameWord(load(one + k), load(two + k), foldCase) && !holdsBelow(load(one + k), 0x1b))
-        continue;
-      for (size_t i = k; i < k + kWord; ++i) {
-        char x = one[i], y = two[i];
-        Mask bit = Mask{1} << i;
-        if ((foldCase ? upperAscii(x) != upperAscii(y) : x != y) || x == 0x1a) m.stop |= bit;
-        if (x == '\n') m.lf |= bit;
-        if (x == '\r') m.cr |= bit;
-      }
+      Word x = load(one + k), y = load(two + k);
+      if (sameWord(x, y, foldCase) && !holdsBelow(x, 0x1b)) continue;
+      // The word's four bits of each mask, in memory order, found a word at a time.
+      Word differ = foldCase ? upperWord(x) ^ upperWord(y) : x ^ y;
+      m.stop |= (nonzeroBytes(differ) | bytesEqualTo(x, 0x1a)) << k;
+      m.lf |= bytesEqualTo(x, '\n') << k;
+      m.cr |= bytesEqualTo(x, '\r') << k;
     }
     return m;
   }
@@ -101,9 +106,11 @@ struct WordScan {
       for (size_t k = 0; k < kBlock; k += kWord)
         if (!sameWord(load(one + k), load(two + k), true)) return false;
     }
-    // Each byte of lfs counts the LFs of its column, at most kBlock / kWord.
+    // Each byte of lfs counts the LFs of its column, at most kBlock / kWord. The loop is
+    // unrolled: most words hold no byte below 0x1B, and then their test is all there is.
     static_assert(kBlock / kWord <= 255, "the LF count of a column fits in its byte");
     Word lfs = 0, crs = 0, ctrlZs = 0;
+#pragma GCC unroll 32
     for (size_t k = 0; k < kBlock; k += kWord) {
       Word w = load(one + k);
       if (!holdsBelow(w, 0x1b)) continue;
@@ -117,8 +124,12 @@ struct WordScan {
     return true;
   }
 
-  static size_t lastIn(const char* block, char c) { return lastByte(block, kBlock, c); }
-  static int count(Mask m) { return countSparseBits(m); }
+  static size_t lastIn(const char* block, char c) {
+    return lastByte(block, kBlock, c);
+  }
+  static int count(Mask m) {
+    return countSparseBits(m);
+  }
 };
 
 // The first byte of [p, limit) for which found is true; words that may hold one are those in
@@ -138,17 +149,20 @@ const char* findFirst(const char* p, const char* limit, Found found) {
 
 namespace words {
 
+// Straight into the whole loop: seldom does a skip meet a difference in its first stretch, and
+// trying that stretch on its own would only compare it twice.
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                    bool foldCase) {
-  return samePiecesBy<WordScan>(one, sizeOne, two, sizeTwo, foldCase);
+  return foldCase ? Skip<WordScan, true>::all(one, sizeOne, two, sizeTwo)
+                  : Skip<WordScan, false>::all(one, sizeOne, two, sizeTwo);
 }
 
 const char* findSpecial(const char* p, const char* limit) {
-  return findFirst(p, limit, isSpecialText);
+  return findFirst(p, limit, IsSpecialText());
 }
 
 const char* findBreak(const char* p, const char* limit) {
-  return findFirst(p, limit, isBreak);
+  return findFirst(p, limit, IsBreak());
 }
 
 uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
@@ -156,12 +170,28 @@ uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
   const char* one = reinterpret_cast<const char*>(a);
   const char* two = reinterpret_cast<const char*>(b);
   uint32_t differ = 0;
+#if defined(__i386__)
+  // On a 32-bit x86, repe cmpsd passes the equal words, one step each; only a word that differs
+  // is looked at.
+  const char* p = one;
+  const char* q = two;
+  size_t words = kDiffBytes / kWord;
+  for (;;) {
+    bool same;
+    asm("repe cmpsl" : "=@ccz"(same), "+S"(p), "+D"(q), "+c"(words) : : "memory");
+    if (same) return differ;
+    size_t k = static_cast<size_t>(p - one) - kWord;
+    differ |= nonzeroBytes(load(p - kWord) ^ load(q - kWord)) << k;
+    if (words == 0) return differ;
+  }
+#else
 #pragma GCC unroll 8
   for (size_t k = 0; k < kDiffBytes; k += kWord) {
     Word x = load(one + k) ^ load(two + k);
     if (x != 0) differ |= nonzeroBytes(x) << k;
   }
   return differ;
+#endif
 }
 
 }  // namespace words

@@ -13,7 +13,10 @@
 //
 // Raw is the system's own write: raw.writeAll(data, n) writes n bytes (n > 0) and is true when
 // it took all of them. It is called directly, not through a pointer, so that on DOS the call
-// costs no more than the system call itself.
+// costs no more than the system call itself. Raw::copyLine(to, from, n) copies the bytes of
+// [from, from + n) that come before the first LF (all n when there is none, n > 0) and returns
+// how many: a line's text in one go, done as the system does it fastest (CopyLineByMemchr does
+// it with the C library).
 template <class Raw>
 class CrLfSink : public OutputSink {
  public:
@@ -22,21 +25,34 @@ class CrLfSink : public OutputSink {
   bool write(const char* data, size_t n) override {
     const char* end = data + n;
     while (data != end && !failed_) {
-      const char* lf =
-          static_cast<const char*>(__builtin_memchr(data, '\n', static_cast<size_t>(end - data)));
-      if (lf == nullptr) {
-        append(data, static_cast<size_t>(end - data));
-        break;
+      size_t room = size_ - used_;
+      if (room == 0) {
+        if (put(size_)) used_ = 0;
+        continue;
       }
-      append(data, static_cast<size_t>(lf - data));
-      if (size_ - used_ >= 2) {
+      if (room == 1) {  // the buffer's last byte: a character, or the CR of an LF
+        char c = *data;
+        buffer_[used_++] = c == '\n' ? '\r' : c;
+        if (c == '\n') {
+          if (!put(size_)) break;
+          buffer_[0] = '\n';
+          used_ = 1;
+        }
+        ++data;
+        continue;
+      }
+      // Up to the next LF, leaving room for its CR LF.
+      size_t rest = static_cast<size_t>(end - data);
+      size_t span = rest < room - 1 ? rest : room - 1;
+      size_t k = Raw::copyLine(buffer_ + used_, data, span);
+      used_ += k;
+      data += k;
+      if (k < span) {  // an LF, with two bytes of room left for it
         buffer_[used_] = '\r';
         buffer_[used_ + 1] = '\n';
         used_ += 2;
-      } else {
-        append("\r\n", 2);
+        ++data;
       }
-      data = lf + 1;
     }
     return !failed_;
   }
@@ -55,19 +71,6 @@ class CrLfSink : public OutputSink {
   }
 
  private:
-  void append(const char* data, size_t n) {
-    while (n > size_ - used_) {
-      size_t room = size_ - used_;
-      memcpy(buffer_ + used_, data, room);
-      data += room;
-      n -= room;
-      used_ = 0;
-      if (!put(size_)) return;
-    }
-    memcpy(buffer_ + used_, data, n);
-    used_ += n;
-  }
-
   // False, and so for good, once a write has failed.
   bool put(size_t n) {
     failed_ = failed_ || !raw.writeAll(buffer_, n);
@@ -78,4 +81,14 @@ class CrLfSink : public OutputSink {
   size_t size_ = 0;
   size_t used_ = 0;
   bool failed_ = false;
+};
+
+// copyLine for a CrLfSink, by the C library's memchr and memcpy.
+struct CopyLineByMemchr {
+  static size_t copyLine(char* to, const char* from, size_t n) {
+    const char* lf = static_cast<const char*>(__builtin_memchr(from, '\n', n));
+    size_t k = lf ? static_cast<size_t>(lf - from) : n;
+    memcpy(to, from, k);
+    return k;
+  }
 };

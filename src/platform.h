@@ -11,7 +11,7 @@
 //   paths; each open file a ByteSource (byte_source.h), read from the front, with a size where
 //   one is known;
 // - an OutputSink (output_sink.h) for standard output; a system whose lines end in CR LF makes
-//   it a CrLfSink (crlf_sink.h) and gives only its own write;
+//   it a CrLfSink (crlf_sink.h) and gives only its own write and line copy;
 // - a Workspace (workspace.h): the large buffers, in static storage, sized for the system;
 // - main: main.cpp hands the three to duetMain; a system whose command line comes otherwise
 //   (main_win32.cpp, UTF-16) has a main of its own.

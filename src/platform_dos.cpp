@@ -78,6 +78,22 @@ struct StdoutHandle {
   bool writeAll(const char* data, size_t n) {
     return dos::write(1, data, static_cast<uint16_t>(n)) == static_cast<long>(n);
   }
+
+  // The line's end is found with repne scasb and its text copied with rep movsd, in line: a
+  // call each would cost as much as a short line. DS and ES are the one data segment.
+  static size_t copyLine(char* to, const char* from, size_t n) {
+    const char* p = from;
+    size_t left = n;
+    bool found;
+    asm("repne scasb" : "=@ccz"(found), "+D"(p), "+c"(left) : "a"('\n') : "memory");
+    size_t k = found ? n - left - 1 : n;
+    size_t words = k >> 2, bytes = k & 3;
+    asm volatile("rep movsl\n\tmovl %%edx, %%ecx\n\trep movsb"
+                 : "+D"(to), "+S"(from), "+c"(words)
+                 : "d"(bytes)
+                 : "memory");
+    return k;
+  }
 };
 
 DiskFileSystem disk;

@@ -202,7 +202,7 @@ class ConsoleText {
 };
 
 // A file or a pipe: whole buffers through WriteFile, which may take a part of one at a time.
-struct FileOutput {
+struct FileOutput : CopyLineByMemchr {
   HANDLE handle = INVALID_HANDLE_VALUE;
 
   bool writeAll(const char* data, size_t n) {

@@ -9,7 +9,7 @@ namespace {
 
 // The system's write as the sink sees it: what each call was given. Call number failAt fails
 // before it takes anything; call number shortAt takes only its first byte.
-struct Recording {
+struct Recording : CopyLineByMemchr {
   int failAt = -1, shortAt = -1;
   std::vector<std::string> writes;
   int calls = 0;
