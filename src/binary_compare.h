@@ -3,6 +3,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "difference_line.h"
 #include "file_system.h"
 #include "run_state.h"
 #include "workspace.h"
@@ -12,6 +13,3 @@
 // line per differing byte and the length remark; raises rs.diff. Returns the outcome code:
 // kCompared, kCantOpen or kCantRead.
 int cmpBin(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws);
-
-// "OFFSET: AA BB\n": the offset in at least eight upper-case hexadecimal digits, then both bytes.
-void writeDifferenceLine(uint64_t offset, unsigned char one, unsigned char two, Writer& out);

@@ -170,28 +170,12 @@ uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
   const char* one = reinterpret_cast<const char*>(a);
   const char* two = reinterpret_cast<const char*>(b);
   uint32_t differ = 0;
-#if defined(__i386__)
-  // On a 32-bit x86, repe cmpsd passes the equal words, one step each; only a word that differs
-  // is looked at.
-  const char* p = one;
-  const char* q = two;
-  size_t words = kDiffBytes / kWord;
-  for (;;) {
-    bool same;
-    asm("repe cmpsl" : "=@ccz"(same), "+S"(p), "+D"(q), "+c"(words) : : "memory");
-    if (same) return differ;
-    size_t k = static_cast<size_t>(p - one) - kWord;
-    differ |= nonzeroBytes(load(p - kWord) ^ load(q - kWord)) << k;
-    if (words == 0) return differ;
-  }
-#else
 #pragma GCC unroll 8
   for (size_t k = 0; k < kDiffBytes; k += kWord) {
     Word x = load(one + k) ^ load(two + k);
     if (x != 0) differ |= nonzeroBytes(x) << k;
   }
   return differ;
-#endif
 }
 
 }  // namespace words
