@@ -88,6 +88,46 @@ struct Avx2Scan {
     return low | high << 32;
   }
   static int count(Mask m) { return static_cast<int>(_mm_popcnt_u64(m)); }
+  static_assert(kVector == 32, "one compare for the masks of a vector");
+  static uint32_t sameBytes(const char* a, const char* b, bool foldCase) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(equal32(load32(a), load32(b), foldCase)));
+  }
+  // With two LFs at most, where they are says which shift of crText each byte of the vector
+  // at l is compared with, and which shift must hold a CR where the vector holds an LF.
+  static VectorLines crLfVector(const char* c, const char* l, bool foldCase) {
+    __m256i y = load32(l);
+    __m256i lfs = _mm256_cmpeq_epi8(y, _mm256_set1_epi8('\n'));
+    uint32_t lfBits = static_cast<uint32_t>(_mm256_movemask_epi8(lfs));
+    uint32_t rest = lfBits & (lfBits - 1);
+    // Where the first and the second LF are, 32 for none.
+    int first = lowestSetBit(uint64_t{lfBits} | uint64_t{1} << 32);
+    int second = lowestSetBit(uint64_t{rest} | uint64_t{1} << 32);
+    const __m256i offsets = _mm256_setr_epi8(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                             17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+                                             31, 32);  // one more than each byte's offset
+    __m256i pastOne = _mm256_cmpgt_epi8(offsets, _mm256_set1_epi8(static_cast<char>(first)));
+    __m256i pastTwo = _mm256_cmpgt_epi8(offsets, _mm256_set1_epi8(static_cast<char>(second)));
+    __m256i z0 = load32(c), z1 = load32(c + 1), z2 = load32(c + 2);
+    __m256i match = _mm256_blendv_epi8(_mm256_blendv_epi8(z0, z1, pastOne), z2, pastTwo);
+    __m256i before = _mm256_blendv_epi8(z0, z1, pastTwo);
+    __m256i lfWithoutCr =
+        _mm256_andnot_si256(_mm256_cmpeq_epi8(before, _mm256_set1_epi8('\r')), lfs);
+    __m256i bad = _mm256_or_si256(lfWithoutCr, _mm256_cmpeq_epi8(y, _mm256_set1_epi8(0x1a)));
+    __m256i good = _mm256_andnot_si256(bad, equal32(match, y, foldCase));
+    size_t count = static_cast<size_t>(_mm_popcnt_u32(lfBits));
+    return VectorLines{lfBits, static_cast<uint32_t>(_mm256_movemask_epi8(good)), count};
+  }
+  static uint32_t sameBehindCr(const char* a, const char* b, bool foldCase) {
+    __m256i y = load32(b);
+    __m256i lfWithoutCr = _mm256_andnot_si256(_mm256_cmpeq_epi8(load32(a), _mm256_set1_epi8('\r')),
+                                              _mm256_cmpeq_epi8(y, _mm256_set1_epi8('\n')));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(
+        _mm256_andnot_si256(lfWithoutCr, equal32(load32(a + 1), y, foldCase))));
+  }
+  static uint32_t bytesOf(const char* a, char c) {
+    return static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(load32(a), _mm256_set1_epi8(c))));
+  }
 };
 
 }  // namespace

@@ -78,6 +78,32 @@ struct Sse2Scan {
   }
   static size_t lastIn(const char* block, char c) { return lastByte(block, kBlock, c); }
   static int count(Mask m) { return countSparseBits(m); }
+  static_assert(kVector == 32, "two compares for the masks of a vector");
+  static uint32_t sameBytes(const char* a, const char* b, bool foldCase) {
+    return same16(a, b, foldCase) | same16(a + 16, b + 16, foldCase) << 16;
+  }
+  static uint32_t bytesOf(const char* a, char c) {
+    const __m128i wanted = _mm_set1_epi8(c);
+    return bits16(_mm_cmpeq_epi8(load16(a), wanted)) |
+           bits16(_mm_cmpeq_epi8(load16(a + 16), wanted)) << 16;
+  }
+  static VectorLines crLfVector(const char* c, const char* l, bool foldCase) {
+    return crLfByMasks<Sse2Scan>(c, l, foldCase);
+  }
+  static uint32_t sameBehindCr(const char* a, const char* b, bool foldCase) {
+    return behindCr16(a, b, foldCase) | behindCr16(a + 16, b + 16, foldCase) << 16;
+  }
+  static uint32_t behindCr16(const char* a, const char* b, bool foldCase) {
+    __m128i x = load16(a + 1), y = load16(b);
+    __m128i lfWithoutCr = _mm_andnot_si128(_mm_cmpeq_epi8(load16(a), _mm_set1_epi8('\r')),
+                                           _mm_cmpeq_epi8(y, _mm_set1_epi8('\n')));
+    __m128i same = foldCase ? _mm_cmpeq_epi8(foldCase16(x), foldCase16(y)) : _mm_cmpeq_epi8(x, y);
+    return bits16(_mm_andnot_si128(lfWithoutCr, same));
+  }
+  static uint32_t same16(const char* a, const char* b, bool foldCase) {
+    __m128i x = load16(a), y = load16(b);
+    return bits16(foldCase ? _mm_cmpeq_epi8(foldCase16(x), foldCase16(y)) : _mm_cmpeq_epi8(x, y));
+  }
 };
 
 }  // namespace
