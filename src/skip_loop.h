@@ -226,10 +226,10 @@ struct Skip {
     return (first == at) & (crText[at] == '\r') & (crText[at + 1] == '\n');
   }
 
-  // Where the line in progress at offset at of text begins: behind the last LF after from, or
-  // at from, a piece start.
-  static size_t lineStart(const char* text, size_t from, size_t at) {
-    while (at > from && text[at - 1] != '\n') --at;
+  // Where the line in progress at at begins: behind the last LF after from, or at from, a piece
+  // start.
+  static const char* lineStart(const char* from, const char* at) {
+    while (at > from && at[-1] != '\n') --at;
     return at;
   }
 
@@ -249,12 +249,14 @@ struct Skip {
     constexpr size_t kLongRun = (kMaxPiece - kVector) / kVector - 1;
     static_assert((kLongRun + 1) * kVector + kVector - 1 < kMaxPiece, "a line shorter");
     if (lfSize - lfAt < kVector || crSize - crAt < 2 * kVector) return 0;
-    size_t lfLast = lfSize - kVector, crLast = crSize - 2 * kVector;  // the last starts allowed
-    size_t cr = crAt, lf = lfAt;  // where the next vector begins on either side
-    size_t runWithoutLf = 0;      // the vectors since the last one with an LF (or since lfAt)
-    while (lf <= lfLast && cr <= crLast) {
-      const char* c = crText + cr;
-      const char* l = lfText + lf;
+    // Pointers, not offsets, keep the loop's values in registers.
+    const char* const lfFrom = lfText + lfAt;
+    const char* const lfLast = lfText + (lfSize - kVector);  // the last starts allowed
+    const char* const crLast = crText + (crSize - 2 * kVector);
+    const char* c = crText + crAt;  // where the next vector begins on either side
+    const char* l = lfFrom;
+    size_t runWithoutLf = 0;  // the vectors since the last one with an LF (or since lfAt)
+    while (l <= lfLast && c <= crLast) {
       VectorLines v = Scan::crLfVector(c, l, foldCase);
       uint32_t lfs = v.lfs, good = v.good;
       size_t k = v.count;  // its LFs, when two at most
@@ -272,15 +274,15 @@ struct Skip {
       }
       if (~good != 0) break;
       // Only a line that has passed kLongRun vectors without LF may be kMaxPiece bytes long.
-      if (runWithoutLf >= kLongRun &&
-          lf + static_cast<size_t>(lowestSetBit(lfs | 0x80000000u)) - lineStart(lfText, lfAt, lf) >=
-              kMaxPiece)
+      if (runWithoutLf >= kLongRun && static_cast<size_t>(l + lowestSetBit(lfs | 0x80000000u) -
+                                                          lineStart(lfFrom, l)) >= kMaxPiece)
         break;
       runWithoutLf = (runWithoutLf + 1) & (0 - static_cast<size_t>(lfs == 0));
-      lf += kVector;
-      cr += kVector + k;
+      l += kVector;
+      c += kVector + k;
     }
-    size_t lfLine = lineStart(lfText, lfAt, lf);
+    size_t lf = static_cast<size_t>(l - lfText), cr = static_cast<size_t>(c - crText);
+    size_t lfLine = static_cast<size_t>(lineStart(lfFrom, l) - lfText);
     // Each line taken has one byte more in crText; every LF passed ends one.
     size_t pieces = (cr - crAt) - (lf - lfAt);
     crAt += lfLine - lfAt + pieces;
