@@ -18,15 +18,37 @@ inline uint64_t bits32(__m256i v) {
   return static_cast<uint32_t>(_mm256_movemask_epi8(v));
 }
 
-// a-z become A-Z; every other byte stays.
-inline __m256i foldCase32(__m256i x) {
-  __m256i shifted = _mm256_sub_epi8(x, _mm256_set1_epi8('a'));
-  __m256i lower = _mm256_cmpeq_epi8(_mm256_min_epu8(shifted, _mm256_set1_epi8(25)), shifted);
-  return _mm256_sub_epi8(x, _mm256_and_si256(lower, _mm256_set1_epi8(0x20)));
+// 0x20 where x holds a letter, a-z or A-Z; zero elsewhere. Or-ed into both sides, it makes the
+// two cases of a letter the same and leaves every other byte as it is.
+inline __m256i letterBits32(__m256i x) {
+  // x | 0x20 moved by 128 - 'a': a-z, and so A-Z, fall on -128 to -103.
+  __m256i moved = _mm256_add_epi8(_mm256_or_si256(x, _mm256_set1_epi8(0x20)),
+                                  _mm256_set1_epi8(static_cast<char>(128 - 'a')));
+  __m256i letter = _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 26), moved);
+  return _mm256_and_si256(letter, _mm256_set1_epi8(0x20));
 }
 
+// All ones where x and y are the same: equal, or with foldCase the same letter in either case.
 inline __m256i equal32(__m256i x, __m256i y, bool foldCase) {
-  return foldCase ? _mm256_cmpeq_epi8(foldCase32(x), foldCase32(y)) : _mm256_cmpeq_epi8(x, y);
+  if (!foldCase) return _mm256_cmpeq_epi8(x, y);
+  __m256i m = letterBits32(x);
+  return _mm256_cmpeq_epi8(_mm256_or_si256(x, m), _mm256_or_si256(y, m));
+}
+
+// Nonzero where x and y are not the same.
+inline __m256i differ32(__m256i x, __m256i y, bool foldCase) {
+  __m256i d = _mm256_xor_si256(x, y);
+  return foldCase ? _mm256_andnot_si256(letterBits32(x), d) : d;
+}
+
+// All ones where x holds a CR or a Ctrl-Z: each is the one byte below 0x80 with its low four
+// bits that the table holds.
+inline __m256i crOrCtrlZ32(__m256i x) {
+  const __m256i table =
+      _mm256_setr_epi8(-128, -128, -128, -128, -128, -128, -128, -128, -128, -128, 0x1a, -128, -128,
+                       '\r', -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128,
+                       0x1a, -128, -128, '\r', -128, -128);
+  return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, x), x);
 }
 
 struct Avx2Scan {
@@ -37,23 +59,27 @@ struct Avx2Scan {
   static_assert(kBlock / 32 <= 255, "the LF count of a lane fits in its byte");
 
   static bool sameBlock(const char* one, const char* two, bool foldCase, BlockPieces& block) {
-    const __m256i lf = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
-    const __m256i ctrlZ = _mm256_set1_epi8(0x1a);
-    __m256i same = _mm256_set1_epi8(-1), ctrlZs = _mm256_setzero_si256();
-    __m256i crs = _mm256_setzero_si256();
+    const __m256i lf = _mm256_set1_epi8('\n');
+    __m256i differ = _mm256_setzero_si256(), specials = _mm256_setzero_si256();
     __m256i lfs = _mm256_setzero_si256();
     for (size_t k = 0; k < kBlock; k += 32) {
       __m256i x = load32(one + k);
-      same = _mm256_and_si256(same, equal32(x, load32(two + k), foldCase));
-      ctrlZs = _mm256_or_si256(ctrlZs, _mm256_cmpeq_epi8(x, ctrlZ));
-      crs = _mm256_or_si256(crs, _mm256_cmpeq_epi8(x, cr));
+      differ = _mm256_or_si256(differ, differ32(x, load32(two + k), foldCase));
+      specials = _mm256_or_si256(specials, crOrCtrlZ32(x));
       lfs = _mm256_sub_epi8(lfs, _mm256_cmpeq_epi8(x, lf));
     }
-    if (!_mm256_testc_si256(_mm256_andnot_si256(ctrlZs, same), _mm256_set1_epi8(-1))) return false;
+    if (!_mm256_testz_si256(differ, differ)) return false;
+    block.cr = !_mm256_testz_si256(specials, specials);
+    if (block.cr) {  // a CR, or a Ctrl-Z, which ends the run
+      __m256i ctrlZs = _mm256_setzero_si256();
+      for (size_t k = 0; k < kBlock; k += 32)
+        ctrlZs =
+            _mm256_or_si256(ctrlZs, _mm256_cmpeq_epi8(load32(one + k), _mm256_set1_epi8(0x1a)));
+      if (!_mm256_testz_si256(ctrlZs, ctrlZs)) return false;
+    }
     __m256i sums = _mm256_sad_epu8(lfs, _mm256_setzero_si256());
     __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
     block.lfs = static_cast<size_t>(_mm_cvtsi128_si64(half) + _mm_extract_epi64(half, 1));
-    block.cr = !_mm256_testz_si256(crs, crs);
     return true;
   }
   static size_t lastIn(const char* block, char c) {
@@ -88,6 +114,46 @@ struct Avx2Scan {
     return low | high << 32;
   }
   static int count(Mask m) { return static_cast<int>(_mm_popcnt_u64(m)); }
+  static_assert(kVector == 32, "one compare for the masks of a vector");
+  static uint32_t sameBytes(const char* a, const char* b, bool foldCase) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(equal32(load32(a), load32(b), foldCase)));
+  }
+  // With two LFs at most, where they are says which shift of crText each byte of the vector
+  // at l is compared with, and which shift must hold a CR where the vector holds an LF.
+  static VectorLines crLfVector(const char* c, const char* l, bool foldCase) {
+    __m256i y = load32(l);
+    __m256i lfs = _mm256_cmpeq_epi8(y, _mm256_set1_epi8('\n'));
+    uint32_t lfBits = static_cast<uint32_t>(_mm256_movemask_epi8(lfs));
+    uint32_t rest = lfBits & (lfBits - 1);
+    // Where the first and the second LF are, 32 for none.
+    int first = lowestSetBit(uint64_t{lfBits} | uint64_t{1} << 32);
+    int second = lowestSetBit(uint64_t{rest} | uint64_t{1} << 32);
+    const __m256i offsets = _mm256_setr_epi8(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                             17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+                                             31, 32);  // one more than each byte's offset
+    __m256i pastOne = _mm256_cmpgt_epi8(offsets, _mm256_set1_epi8(static_cast<char>(first)));
+    __m256i pastTwo = _mm256_cmpgt_epi8(offsets, _mm256_set1_epi8(static_cast<char>(second)));
+    __m256i z0 = load32(c), z1 = load32(c + 1), z2 = load32(c + 2);
+    __m256i match = _mm256_blendv_epi8(_mm256_blendv_epi8(z0, z1, pastOne), z2, pastTwo);
+    __m256i before = _mm256_blendv_epi8(z0, z1, pastTwo);
+    __m256i lfWithoutCr =
+        _mm256_andnot_si256(_mm256_cmpeq_epi8(before, _mm256_set1_epi8('\r')), lfs);
+    __m256i bad = _mm256_or_si256(lfWithoutCr, _mm256_cmpeq_epi8(y, _mm256_set1_epi8(0x1a)));
+    __m256i good = _mm256_andnot_si256(bad, equal32(match, y, foldCase));
+    size_t count = static_cast<size_t>(_mm_popcnt_u32(lfBits));
+    return VectorLines{lfBits, static_cast<uint32_t>(_mm256_movemask_epi8(good)), count};
+  }
+  static uint32_t sameBehindCr(const char* a, const char* b, bool foldCase) {
+    __m256i y = load32(b);
+    __m256i lfWithoutCr = _mm256_andnot_si256(_mm256_cmpeq_epi8(load32(a), _mm256_set1_epi8('\r')),
+                                              _mm256_cmpeq_epi8(y, _mm256_set1_epi8('\n')));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(
+        _mm256_andnot_si256(lfWithoutCr, equal32(load32(a + 1), y, foldCase))));
+  }
+  static uint32_t bytesOf(const char* a, char c) {
+    return static_cast<uint32_t>(
+        _mm256_movemask_epi8(_mm256_cmpeq_epi8(load32(a), _mm256_set1_epi8(c))));
+  }
 };
 
 }  // namespace

@@ -25,11 +25,15 @@ inline __m128i breaks16(__m128i x) {
   return _mm_or_si128(lfOrCr, _mm_cmpeq_epi8(x, _mm_set1_epi8(0x1a)));
 }
 
-// a-z become A-Z; every other byte stays.
-inline __m128i foldCase16(__m128i x) {
-  __m128i shifted = _mm_sub_epi8(x, _mm_set1_epi8('a'));
-  __m128i lower = _mm_cmpeq_epi8(_mm_min_epu8(shifted, _mm_set1_epi8(25)), shifted);
-  return _mm_sub_epi8(x, _mm_and_si128(lower, _mm_set1_epi8(0x20)));
+// All ones where x and y are the same: equal, or with foldCase the same letter in either case
+// (0x20 or-ed into both where x holds a letter, a-z or A-Z).
+inline __m128i equal16(__m128i x, __m128i y, bool foldCase) {
+  if (!foldCase) return _mm_cmpeq_epi8(x, y);
+  // x | 0x20 moved by 128 - 'a': a-z, and so A-Z, fall on -128 to -103.
+  __m128i moved = _mm_add_epi8(_mm_or_si128(x, _mm_set1_epi8(0x20)),
+                               _mm_set1_epi8(static_cast<char>(128 - 'a')));
+  __m128i m = _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), moved), _mm_set1_epi8(0x20));
+  return _mm_cmpeq_epi8(_mm_or_si128(x, m), _mm_or_si128(y, m));
 }
 
 // The 16-byte masks of a stretch, bit 16 k + i for byte i of compare k.
@@ -47,8 +51,7 @@ struct Sse2Scan {
     for (size_t k = 0; k < 4; ++k) {
       __m128i x = load16(one + 16 * k);
       __m128i y = load16(two + 16 * k);
-      same[k] =
-          bits16(foldCase ? _mm_cmpeq_epi8(foldCase16(x), foldCase16(y)) : _mm_cmpeq_epi8(x, y));
+      same[k] = bits16(equal16(x, y, foldCase));
       lf[k] = bits16(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n')));
       cr[k] = bits16(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r')));
       ctrlZ[k] = bits16(_mm_cmpeq_epi8(x, _mm_set1_epi8(0x1a)));
@@ -78,6 +81,31 @@ struct Sse2Scan {
   }
   static size_t lastIn(const char* block, char c) { return lastByte(block, kBlock, c); }
   static int count(Mask m) { return countSparseBits(m); }
+  static_assert(kVector == 32, "two compares for the masks of a vector");
+  static uint32_t sameBytes(const char* a, const char* b, bool foldCase) {
+    return same16(a, b, foldCase) | same16(a + 16, b + 16, foldCase) << 16;
+  }
+  static uint32_t bytesOf(const char* a, char c) {
+    const __m128i wanted = _mm_set1_epi8(c);
+    return bits16(_mm_cmpeq_epi8(load16(a), wanted)) |
+           bits16(_mm_cmpeq_epi8(load16(a + 16), wanted)) << 16;
+  }
+  static VectorLines crLfVector(const char* c, const char* l, bool foldCase) {
+    return crLfByMasks<Sse2Scan>(c, l, foldCase);
+  }
+  static uint32_t sameBehindCr(const char* a, const char* b, bool foldCase) {
+    return behindCr16(a, b, foldCase) | behindCr16(a + 16, b + 16, foldCase) << 16;
+  }
+  static uint32_t behindCr16(const char* a, const char* b, bool foldCase) {
+    __m128i x = load16(a + 1), y = load16(b);
+    __m128i lfWithoutCr = _mm_andnot_si128(_mm_cmpeq_epi8(load16(a), _mm_set1_epi8('\r')),
+                                           _mm_cmpeq_epi8(y, _mm_set1_epi8('\n')));
+    return bits16(_mm_andnot_si128(lfWithoutCr, equal16(x, y, foldCase)));
+  }
+  static uint32_t same16(const char* a, const char* b, bool foldCase) {
+    __m128i x = load16(a), y = load16(b);
+    return bits16(equal16(x, y, foldCase));
+  }
 };
 
 }  // namespace

@@ -20,7 +20,10 @@
 // lineFeeds(text) -> the LF mask; for the block at one and two: sameBlock(one, two, BlockPieces&),
 // true when they are the same and hold no Ctrl-Z; lastIn(block, c), just past its last byte c,
 // which it holds; and count(mask), its bits. With foldCase, same means the same once a-z are
-// folded onto A-Z.
+// folded onto A-Z. A Scan may also supply, for the kVector bytes at a and b, a 32-bit mask, bit
+// j for byte j: sameBytes(a, b) where they are the same; sameBehindCr(a, b) where a[j + 1] and
+// b[j] are the same and, when b[j] is an LF, a[j] is a CR; and bytesOf(a, c) where a holds c. It
+// then takes lines that end in CR LF against LF a vector at a time (crLfVectors).
 
 #include <stddef.h>
 #include <stdint.h>
@@ -69,6 +72,44 @@ inline size_t lastByte(const char* text, size_t n, char c) {
   while (text[n - 1] != c) --n;
   return n;
 }
+
+// The bytes of sameBytes and bytesOf.
+constexpr size_t kVector = 32;
+
+// A vector of lfText against crText: its LFs, and where it holds the same as crText with a CR
+// before each LF, no Ctrl-Z (crLfVectors).
+struct VectorLines {
+  uint32_t lfs;
+  uint32_t good;  // when the vector holds two LFs at most
+  size_t count;   // its LFs, when two at most
+};
+
+// The good bits of a vector with two LFs at most, from the masks of the three shifts.
+template <typename Scan>
+__attribute__((always_inline)) inline VectorLines crLfByMasks(const char* c, const char* l,
+                                                              bool foldCase) {
+  uint32_t lfs = Scan::bytesOf(l, '\n');
+  uint32_t rest = lfs & (lfs - 1);
+  uint32_t belowFirst = (lfs & (0u - lfs)) - 1;  // all ones without an LF
+  uint32_t belowSecond = (rest & (0u - rest)) - 1;
+  uint32_t zero = Scan::sameBytes(c, l, foldCase);
+  uint32_t one = Scan::sameBehindCr(c, l, foldCase);
+  uint32_t two = Scan::sameBehindCr(c + 1, l, foldCase);
+  uint32_t good = one ^ ((one ^ zero) & belowFirst);  // the first shift below the first LF
+  good = two ^ ((two ^ good) & belowSecond);
+  size_t count = static_cast<size_t>(lfs != 0) + static_cast<size_t>(rest != 0);
+  return VectorLines{lfs, good & ~Scan::bytesOf(l, '\x1a'), count};
+}
+
+// Whether a Scan has sameBytes (and bytesOf).
+template <typename Scan, typename = void>
+struct HasVectorMasks {
+  static constexpr bool value = false;
+};
+template <typename Scan>
+struct HasVectorMasks<Scan, decltype(void(&Scan::sameBytes))> {
+  static constexpr bool value = true;
+};
 
 template <typename Scan, bool foldCase>
 struct Skip {
@@ -185,6 +226,70 @@ struct Skip {
     return (first == at) & (crText[at] == '\r') & (crText[at + 1] == '\n');
   }
 
+  // Where the line in progress at at begins: behind the last LF after from, or at from, a piece
+  // start.
+  static const char* lineStart(const char* from, const char* at) {
+    while (at > from && at[-1] != '\n') --at;
+    return at;
+  }
+
+  // Lines in a row that end in CR LF in crText and in LF in lfText, each shorter than kMaxPiece,
+  // taken kVector bytes of lfText at a time. Byte j of such a vector stands for the byte of
+  // crText d bytes further on, d being the LFs of the vector up to byte j; an LF needs a CR
+  // before its match. A vector with at most two LFs is looked at with the masks of all three
+  // shifts and no branch that depends on where its LFs are. Every byte of crText in the span is
+  // then a match or a CR before an LF, so a lone CR there is a difference. Where a vector fails
+  // (a difference, a Ctrl-Z, a line of kMaxPiece bytes or more, whose CRs, if any, would only
+  // shorten it, or too few bytes left: the vector and 64 bytes of crText), stops at the start of
+  // the line in progress. Moves crAt and lfAt to there and returns the lines taken.
+  static uint64_t crLfVectors(const char* crText, size_t crSize, size_t& crAt, const char* lfText,
+                              size_t lfSize, size_t& lfAt) {
+    // A line that begins in the vector before the last kLongRun without LF, or later, is
+    // shorter than kMaxPiece at an LF in the next vector.
+    constexpr size_t kLongRun = (kMaxPiece - kVector) / kVector - 1;
+    static_assert((kLongRun + 1) * kVector + kVector - 1 < kMaxPiece, "a line shorter");
+    if (lfSize - lfAt < kVector || crSize - crAt < 2 * kVector) return 0;
+    // Pointers, not offsets, keep the loop's values in registers.
+    const char* const lfFrom = lfText + lfAt;
+    const char* const lfLast = lfText + (lfSize - kVector);  // the last starts allowed
+    const char* const crLast = crText + (crSize - 2 * kVector);
+    const char* c = crText + crAt;  // where the next vector begins on either side
+    const char* l = lfFrom;
+    size_t runWithoutLf = 0;  // the vectors since the last one with an LF (or since lfAt)
+    while (l <= lfLast && c <= crLast) {
+      VectorLines v = Scan::crLfVector(c, l, foldCase);
+      uint32_t lfs = v.lfs, good = v.good;
+      size_t k = v.count;  // its LFs, when two at most
+      uint32_t rest = lfs & (lfs - 1);
+      if ((rest & (rest - 1)) != 0) {
+        good =
+            Scan::sameBytes(c, l, foldCase) & ((lfs & (0u - lfs)) - 1) & ~Scan::bytesOf(l, '\x1a');
+        uint32_t left = lfs;  // the LF that begins the span of the next shift, and those behind
+        for (k = 1;; ++k) {
+          uint32_t from = ~((left & (0u - left)) - 1);
+          left &= left - 1;
+          good |= Scan::sameBehindCr(c + k - 1, l, foldCase) & from & ((left & (0u - left)) - 1);
+          if (left == 0) break;
+        }
+      }
+      if (~good != 0) break;
+      // Only a line that has passed kLongRun vectors without LF may be kMaxPiece bytes long.
+      if (runWithoutLf >= kLongRun && static_cast<size_t>(l + lowestSetBit(lfs | 0x80000000u) -
+                                                          lineStart(lfFrom, l)) >= kMaxPiece)
+        break;
+      runWithoutLf = (runWithoutLf + 1) & (0 - static_cast<size_t>(lfs == 0));
+      l += kVector;
+      c += kVector + k;
+    }
+    size_t lf = static_cast<size_t>(l - lfText), cr = static_cast<size_t>(c - crText);
+    size_t lfLine = static_cast<size_t>(lineStart(lfFrom, l) - lfText);
+    // Each line taken has one byte more in crText; every LF passed ends one.
+    size_t pieces = (cr - crAt) - (lf - lfAt);
+    crAt += lfLine - lfAt + pieces;
+    lfAt = lfLine;
+    return pieces;
+  }
+
   // Pieces in a row that end in CR LF in crText and in LF in lfText, each shorter than
   // kMaxPiece: a DOS text against its Unix copy. The next line end is taken from the LF masks of
   // two stretches of lfText, found ahead, with masks instead of branches, so that one piece's
@@ -193,11 +298,13 @@ struct Skip {
   // to inStep.
   static uint64_t crLfPieces(const char* crText, size_t crSize, size_t& crAt, const char* lfText,
                              size_t lfSize, size_t& lfAt) {
+    uint64_t pieces = 0;
+    if constexpr (HasVectorMasks<Scan>::value)
+      pieces = crLfVectors(crText, crSize, crAt, lfText, lfSize, lfAt);
     const char* crNext = crText + crAt;  // where the next piece begins on either side
     const char* lfNext = lfText + lfAt;
     const char* crEnd = crText + crSize;
     const char* lfEnd = lfText + lfSize;
-    uint64_t pieces = 0;
     const char* ends = lfNext;  // the stretch of lfText whose LFs are not all taken yet
     auto roomForTwo = [&] { return lfEnd - ends >= static_cast<ptrdiff_t>(2 * kStretch); };
     if (roomForTwo()) {

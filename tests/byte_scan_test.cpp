@@ -348,3 +348,190 @@ TEST(SamePieces, TakesWholePiecesAtBlockEdges) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runs every form on the cases, with fold as given, and checks the expected run and that it is
+// sound; the buffers are of the cases' sizes exactly.
+struct NamedCase {
+  std::string name, a, b;
+  SameRun expected;
+};
+
+void expectRuns(const std::vector<NamedCase>& cases, bool fold) {
+  for (const ScanForm& form : forms()) {
+    for (const NamedCase& c : cases) {
+      std::vector<char> a(c.a.begin(), c.a.end()), b(c.b.begin(), c.b.end());
+      SameRun run = form.samePieces(a.data(), a.size(), b.data(), b.size(), fold);
+      EXPECT_EQ(run.one, c.expected.one) << form.name << ": " << c.name;
+      EXPECT_EQ(run.two, c.expected.two) << form.name << ": " << c.name;
+      EXPECT_EQ(run.pieces, c.expected.pieces) << form.name << ": " << c.name;
+      SCOPED_TRACE(form.name);
+      SCOPED_TRACE(c.name);
+      expectSound(c.a, c.b, fold, run, 0);
+    }
+  }
+}
+
+// Lines of the given lengths, made of letters, each ended by end.
+std::string linesOf(const std::vector<size_t>& lengths, const std::string& end) {
+  std::string out;
+  for (size_t i = 0; i < lengths.size(); ++i) {
+    for (size_t k = 0; k < lengths[i]; ++k) out += static_cast<char>('a' + (i + k) % 26);
+    out += end;
+  }
+  return out;
+}
+
+size_t total(const std::vector<size_t>& lengths) {
+  size_t n = 0;
+  for (size_t l : lengths) n += l;
+  return n;
+}
+
+// CR LF lines against the same LF lines, taken 32 bytes of the LF side at a time: lines of every
+// length from 0 to 100 put the CR and the LF at every place of a vector (a CR as its last byte,
+// a CR LF split between two), vectors with none to many LFs, lines near 1023 characters, and
+// the things that stop such a run: a difference, a Ctrl-Z, a lone CR, CR CR LF.
+TEST(SamePieces, TakesCrLfLinesAgainstLfLinesAVectorAtATime) {
+  const std::string tailOne(300, '1'), tailTwo(300, '2');
+  std::vector<NamedCase> cases;
+  for (size_t length = 0; length <= 100; ++length) {
+    std::vector<size_t> lengths(40, length);
+    size_t n = total(lengths);
+    cases.push_back({"lines of " + std::to_string(length),
+                     linesOf(lengths, "\r\n") + tailOne,
+                     linesOf(lengths, "\n") + tailTwo,
+                     {n + 80, n + 40, 40}});
+    cases.push_back({"LF against CR LF, lines of " + std::to_string(length),
+                     linesOf(lengths, "\n") + tailOne,
+                     linesOf(lengths, "\r\n") + tailTwo,
+                     {n + 40, n + 80, 40}});
+  }
+  std::vector<size_t> mixed;  // lengths 0 to 99, in an order that mixes short and long lines
+  for (size_t i = 0; i < 400; ++i) mixed.push_back(i * 37 % 100 / (i % 3 + 1));
+  size_t mixedSize = total(mixed);
+  cases.push_back({"mixed lines",
+                   linesOf(mixed, "\r\n") + tailOne,
+                   linesOf(mixed, "\n") + tailTwo,
+                   {mixedSize + 800, mixedSize + 400, 400}});
+  for (size_t length : {1020, 1021, 1022, 1023, 1024, 2046, 2047}) {
+    // A line of 1023 characters or more is two pieces or more, taken the other way.
+    std::vector<size_t> lengths = {10, length, 30, length, 5};
+    size_t pieces = 0;
+    for (size_t l : lengths) pieces += l / 1023 + 1;
+    cases.push_back({"lines around 1023: " + std::to_string(length),
+                     linesOf(lengths, "\r\n") + tailOne,
+                     linesOf(lengths, "\n") + tailTwo,
+                     {total(lengths) + 10, total(lengths) + 5, pieces}});
+  }
+  std::string many = linesOf(std::vector<size_t>(200, 20), "\r\n");
+  std::string manyLf = linesOf(std::vector<size_t>(200, 20), "\n");
+  // What stops the run stands in line 150 (its start: 149 lines of 21 or 22 bytes), in its
+  // third byte.
+  auto spoil = [](std::string s, size_t at, const std::string& with) {
+    return s.replace(at, 1, with);
+  };
+  const size_t at = 149 * 22 + 2, atLf = 149 * 21 + 2;
+  cases.push_back({"a difference", many, spoil(manyLf, atLf, "#"), {at - 2, atLf - 2, 149}});
+  cases.push_back({"a Ctrl-Z on both sides",
+                   spoil(many, at, "\x1a"),
+                   spoil(manyLf, atLf, "\x1a"),
+                   {at - 2, atLf - 2, 149}});
+  cases.push_back({"a CR before a Ctrl-Z",
+                   spoil(many, at, "\r\x1a"),
+                   spoil(manyLf, atLf, "\x1a"),
+                   {at - 2, atLf - 2, 149}});
+  cases.push_back(
+      {"a lone CR", spoil(many, at, "\r"), spoil(manyLf, atLf, ""), {at - 2, atLf - 2, 149}});
+  cases.push_back(
+      {"CR CR LF", spoil(many, 149 * 22 + 20, "\r\r"), manyLf, {at - 2, atLf - 2, 149}});
+  // A line that ends in CR LF on both sides is taken in step, and the lines behind it as before.
+  cases.push_back({"CR LF on both sides",
+                   many + tailOne,
+                   spoil(manyLf, 149 * 21 + 20, "\r\n") + tailTwo,
+                   {4400, 4201, 200}});
+  // The CR of a CR LF changed: in lines of 20, and in lines of one character, many to a vector.
+  cases.push_back(
+      {"a CR LF's CR changed", spoil(many, 149 * 22 + 20, "#"), manyLf, {at - 2, atLf - 2, 149}});
+  std::string ones = linesOf(std::vector<size_t>(200, 1), "\r\n");
+  cases.push_back({"a CR LF's CR changed, lines of one character",
+                   spoil(ones, 150 * 3 + 1, "#"),
+                   linesOf(std::vector<size_t>(200, 1), "\n"),
+                   {150 * 3, 150 * 2, 150}});
+  // 32 empty lines in one vector of the LF side, then lines of two LFs, then of three.
+  std::vector<size_t> dense(64, 0);
+  for (size_t i = 0; i < 64; ++i) dense.push_back(i % 3 == 0 ? 14 : 0);
+  for (size_t i = 0; i < 64; ++i) dense.push_back(i % 2 == 0 ? 9 : 1);
+  size_t denseSize = total(dense);
+  cases.push_back({"many LFs in a vector",
+                   linesOf(dense, "\r\n") + tailOne,
+                   linesOf(dense, "\n") + tailTwo,
+                   {denseSize + 2 * dense.size(), denseSize + dense.size(), dense.size()}});
+  expectRuns(cases, false);
+}
+
+// With case folded, the same letters in either case are the same, in CR LF against LF lines
+// too; bytes 0x20 apart that are not both letters are not, wherever they stand: in the first
+// stretch, or deep in a run of blocks.
+TEST(SamePieces, FoldsOnlyTheCaseOfLetters) {
+  const std::string tailOne(300, '1'), tailTwo(300, '2');
+  std::vector<size_t> lengths(100, 50);
+  std::string lower = linesOf(lengths, "\n");
+  std::string upper = lower;
+  for (size_t i = 0; i < upper.size(); i += 3) upper[i] = static_cast<char>(upper[i] - 0x20);
+  std::string upperCrLf;
+  for (char c : upper) upperCrLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::vector<NamedCase> cases = {
+      {"letters in either case", lower + tailOne, upper + tailTwo, {5100, 5100, 100}},
+      {"letters in either case, CR LF against LF",
+       upperCrLf + tailOne,
+       lower + tailTwo,
+       {5200, 5100, 100}},
+  };
+  // Pairs 0x20 apart: the letters' neighbours, a control character, and bytes above 0x7f.
+  const char* pairs[][2] = {{"@", "`"},       {"[", "{"},      {"Z", "z"},  {"A", "a"},
+                            {"]", "}"},       {"^", "~"},      {"\r", "-"}, {"\x01", "!"},
+                            {"\xc1", "\xe1"}, {"\xda", "\xfa"}};
+  for (size_t line : {0, 70}) {
+    for (const auto& pair : pairs) {
+      bool letters = pair[0][0] == 'Z' || pair[0][0] == 'A';
+      size_t at = line * 51 + 20;
+      std::string a = lower, b = lower;
+      a.replace(at, 1, pair[0]);
+      b.replace(at, 1, pair[1]);
+      std::string name = std::string("0x") + "0123456789abcdef"[(pair[0][0] >> 4) & 15] +
+                         "0123456789abcdef"[pair[0][0] & 15] + " in line " + std::to_string(line);
+      SameRun expected = letters ? SameRun{5100, 5100, 100} : SameRun{line * 51, line * 51, line};
+      cases.push_back({name, a + tailOne, b + tailTwo, expected});
+    }
+  }
+  expectRuns(cases, true);
+}
+
+// A block that holds a CR and a Ctrl-Z, or either: the Ctrl-Z ends what is taken, the CR alone
+// does not.
+TEST(SamePieces, TellsACrFromACtrlZInABlock) {
+  std::vector<size_t> lengths(100, 50);
+  std::string text = linesOf(lengths, "\n");
+  auto with = [&](size_t at, char c) {
+    std::string s = text;
+    s[at] = c;
+    return s;
+  };
+  std::string crAndCtrlZ = with(60 * 51 + 10, '\r');
+  crAndCtrlZ[60 * 51 + 30] = '\x1a';
+  const std::string tailOne(300, '1'), tailTwo(300, '2');
+  std::vector<NamedCase> cases = {
+      {"a Ctrl-Z", with(60 * 51 + 30, '\x1a'), with(60 * 51 + 30, '\x1a'), {3060, 3060, 60}},
+      {"a CR and a Ctrl-Z", crAndCtrlZ, crAndCtrlZ, {3060, 3060, 60}},
+      {"a CR",
+       with(60 * 51 + 10, '\r') + tailOne,
+       with(60 * 51 + 10, '\r') + tailTwo,
+       {5100, 5100, 100}},
+  };
+  expectRuns(cases, false);
+  expectRuns(cases, true);
+}
+
+}  // namespace

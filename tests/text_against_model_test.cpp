@@ -112,4 +112,93 @@ TEST(TextAgainstModel, RandomFilesGiveTheModelsOutput) {
   }
 }
 
+// Lines of every length from 0 to 100 in turn, of letters in both cases.
+std::string cycledLines(size_t count, const std::string& end) {
+  std::string out;
+  for (size_t i = 0; i < count; ++i) {
+    for (size_t k = 0; k < i % 101; ++k)
+      out += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"[(i + k) % 52];
+    out += end;
+  }
+  return out;
+}
+
+std::string withCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+std::string swappedCase(std::string text) {
+  for (char& c : text)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) c = static_cast<char>(c ^ 0x20);
+  return text;
+}
+
+// Text of CR LF lines against the same LF lines, and texts that differ in case alone, through
+// read buffers of 1 KiB and more: a CR LF split between two buffers (the CR the first buffer's
+// last byte), a CR before a Ctrl-Z split so too, CR CR LF, a lone CR and changed lines; with and
+// without /C, the output must be the model's byte for byte.
+TEST(TextAgainstModel, CrLfAgainstLfAndCaseFoldedGiveTheModelsOutput) {
+  std::string lf = cycledLines(400, "\n");
+  std::string crLf = withCrLf(lf);
+  // The first line of 500 characters, the second of 521: its CR is byte 1023, the LF byte 1024.
+  std::string split = std::string(500, 'x') + "\r\n" + std::string(521, 'y') + "\r\n" + crLf;
+  std::string splitLf = std::string(500, 'x') + "\n" + std::string(521, 'y') + "\n" + lf;
+  std::string ctrlZ = split.substr(0, 1023) + "\r\x1a" + crLf;
+  std::string ctrlZLf = splitLf.substr(0, 1022) + "\x1a" + lf;
+  std::string changed = lf;
+  for (size_t at : {3000, 7000, 11000}) changed[at] = '#';
+  std::string odd = crLf;
+  odd.insert(5000, "\r");  // CR CR LF, or a lone CR
+  odd.insert(odd.find('\n', 9000), "\r");
+  odd.insert(14000, "\r");
+  std::string crChanged = crLf;
+  crChanged[crChanged.find('\r', 6000)] = '#';
+  // Bytes 0x20 apart that are not letters.
+  std::string neighbours = lf, neighboursTwo = lf;
+  for (size_t i = 0; i < 4; ++i) {
+    neighbours[2500 + 3000 * i] = "@[`{"[i];
+    neighboursTwo[2500 + 3000 * i] = "`{@["[i];
+  }
+  std::string longLines;
+  for (size_t length : {1021, 1022, 1023, 1024, 2046, 2047})
+    longLines += cycledLines(30, "\n") + std::string(length, 'L') + "\n";
+  struct Case {
+    const char* name;
+    std::string one, two;
+  } cases[] = {
+      {"CR LF against LF", crLf, lf},
+      {"LF against CR LF", lf, crLf},
+      {"a CR LF split between buffers", split, splitLf},
+      {"a CR before a Ctrl-Z split between buffers", ctrlZ, ctrlZLf},
+      {"changed lines", withCrLf(changed), lf},
+      {"CR CR LF and lone CRs", odd, lf},
+      {"a CR LF's CR changed", crChanged, lf},
+      // The line behind them differs: its number shows the pieces counted before.
+      {"lines around 1023 characters", withCrLf(longLines) + "one\r\n", longLines + "two\n"},
+      {"neighbours of the letters", neighbours, withCrLf(neighboursTwo)},
+      {"case changed", swappedCase(lf), lf},
+      {"case changed, CR LF against LF", withCrLf(swappedCase(lf)), lf},
+      {"case and lines changed", swappedCase(changed), withCrLf(lf)},
+  };
+  for (const Case& c : cases) {
+    for (bool ignoreCase : {false, true}) {
+      for (size_t inputSize : {1024, 4096, 64 * 1024}) {
+        MemoryFileSystem fs;
+        fs.files["one.txt"] = {c.one, SIZE_MAX};
+        fs.files["two.txt"] = {c.two, SIZE_MAX};
+        std::vector<const char*> args = {"duet", "one.txt", "two.txt", "/N"};
+        if (ignoreCase) args.push_back("/C");
+        Outcome r = runInMemory(fs, args, TestBuffers(inputSize));
+        SCOPED_TRACE(std::string(c.name) + (ignoreCase ? ", /C" : "") + ", buffers of " +
+                     std::to_string(inputSize));
+        ASSERT_EQ(r.output, modelTextRun(c.one, c.two, "one.txt", "two.txt", ignoreCase, true));
+        size_t differences = modelDifferences(c.one, c.two, ignoreCase).size();
+        ASSERT_EQ(r.status, differences < 255 ? static_cast<int>(differences) : 255);
+      }
+    }
+  }
+}
+
 }  // namespace
