@@ -4,16 +4,21 @@
 #include "scan_forms.h"
 
 // AVX2 and POPCNT, with the system saving the YMM registers. Asked of cpuid directly, and here,
-// not in the AVX2 source, which the compiler may fill with AVX2 instructions: the compiler's
-// run-time survey of the processor runs at every start, before main, and under a hypervisor
-// each cpuid is a trap.
+// not in the AVX2 source, which the compiler may fill with AVX2 instructions. Each cpuid counts:
+// under a hypervisor it is a trap, some 10 µs on a machine where a whole small run takes 250, so
+// this asks three times, not the four of __get_cpuid's checks, and not before main as the
+// compiler's own survey of the processor would.
 bool avx2::available() {
   unsigned a, b, c, d;
-  if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_POPCNT)) return false;
+  __cpuid(0, a, b, c, d);
+  if (a < 7) return false;
+  __cpuid(1, a, b, c, d);
+  if (!(c & bit_OSXSAVE) || !(c & bit_POPCNT)) return false;
   unsigned low, high;
   __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
   if ((low & 6) != 6) return false;  // XMM and YMM state
-  return __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2);
+  __cpuid_count(7, 0, a, b, c, d);
+  return (b & bit_AVX2) != 0;
 }
 
 namespace {
@@ -22,11 +27,18 @@ using SkipFunction = SameRun (*)(const char*, size_t, const char*, size_t, bool)
 
 SameRun chooseSkip(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, bool foldCase);
 
-// The first call asks the processor what it has and puts the best form here for the rest.
+// The first call on long texts asks the processor what it has and puts the best form here for
+// the rest.
 SkipFunction skipForm = chooseSkip;
+
+// Below this, on both sides, AVX2 would gain less than asking for it costs: such texts take the
+// SSE2 form, and the processor is asked only if a longer stretch comes.
+constexpr size_t kAskFrom = 16 * 1024;
 
 SameRun chooseSkip(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                    bool foldCase) {
+  if (sizeOne < kAskFrom && sizeTwo < kAskFrom)
+    return sse2::samePieces(one, sizeOne, two, sizeTwo, foldCase);
   skipForm = avx2::available() ? avx2::samePieces : sse2::samePieces;
   return skipForm(one, sizeOne, two, sizeTwo, foldCase);
 }
