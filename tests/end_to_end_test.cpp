@@ -254,7 +254,8 @@ class GoldenInSmallStack : public Golden {};
 TEST_P(GoldenInSmallStack, Row) {
   if (DUET_SANITIZED) GTEST_SKIP() << "the sanitizers' run-time needs a larger stack";
   if (DUET_EMULATED) GTEST_SKIP() << "ulimit would bind the emulator, which maps the stack itself";
-  expectRow("ulimit -s 16; ");
+  // Only DUET runs in the small stack: the tools that a row pipes it into may need more.
+  expectRow("in_small_stack() ( ulimit -s 16; exec \"$@\"; ); DUET=\"in_small_stack $DUET\"; ");
 }
 INSTANTIATE_TEST_SUITE_P(EndToEnd, GoldenInSmallStack, ::testing::ValuesIn(rowsHere(true)),
                          rowName);
