@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "golden_text.h"
+
 namespace {
 
 // The system's write as the sink sees it: what each call was given. Call number failAt fails
@@ -41,15 +43,6 @@ struct RecordingSink : CrLfSink<Recording> {
 
   std::vector<char> buffer;
 };
-
-std::string withCrLf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
 
 // Writes the parts, then flushes: the system's writes as they came.
 std::vector<std::string> writesOf(size_t size, const std::vector<std::string>& parts) {

@@ -22,3 +22,13 @@ inline std::string lines(int n, const char* prefix) {
   for (int i = 1; i <= n; ++i) out += prefix + std::to_string(i) + "\n";
   return out;
 }
+
+// The text with every LF after a CR: as a CR LF system writes it.
+inline std::string withCrLf(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_text.h"
 #include "memory_files.h"
 #include "run_in_memory.h"
 #include "text_model.h"
@@ -120,12 +121,6 @@ std::string cycledLines(size_t count, const std::string& end) {
       out += "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"[(i + k) % 52];
     out += end;
   }
-  return out;
-}
-
-std::string withCrLf(const std::string& text) {
-  std::string out;
-  for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return out;
 }
 

@@ -42,15 +42,6 @@ TempFolder::~TempFolder() {
   if (!path_.empty()) system(("rm -rf '" + path_ + "'").c_str());
 }
 
-std::string withCrLf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 std::string runInDosBox(const std::string& scratch, const std::string& drive,
                         std::vector<DosRun>& runs) {
   // The results go to a folder of their own on C:, named O1, S1, ... for output and errorlevel.

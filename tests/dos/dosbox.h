@@ -38,6 +38,3 @@ class TempFolder {
  private:
   std::string path_;
 };
-
-// The text as it reaches DOS's standard output: each LF after a CR.
-std::string withCrLf(const std::string& text);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dosbox.h"
+#include "golden_text.h"
 #include "int64_cases.h"
 
 namespace {
