@@ -8,10 +8,6 @@
 
 namespace {
 
-// The bytes that the word form's skip looks at in one go: it leaves the bytes behind the last
-// whole stretch of the shorter text alone, and so must this one.
-constexpr size_t kStretch = 32;
-
 // Where the n bytes at one and two first differ, or n; n is a multiple of 4.
 size_t firstDifference(const char* one, const char* two, size_t n) {
   const char* p = one;
@@ -41,7 +37,8 @@ size_t find(const char* text, size_t n, char c) {
 // otherwise.
 bool quickSamePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                      SameRun& run) {
-  size_t n = (sizeOne < sizeTwo ? sizeOne : sizeTwo) & ~(kStretch - 1);
+  // Like the word form's loop, only whole stretches of the shorter text.
+  size_t n = (sizeOne < sizeTwo ? sizeOne : sizeTwo) & ~(words::kStretch - 1);
   size_t stop = firstDifference(one, two, n);
   stop = find(one, stop, '\x1a');  // a Ctrl-Z ends the text: it stops the skip like a difference
   // A CR there may be a CR LF against an LF, which the word form takes.
