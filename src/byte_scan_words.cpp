@@ -67,7 +67,7 @@ __attribute__((always_inline)) inline uint32_t bytesEqualTo(Word w, char c) {
 
 struct WordScan {
   using Mask = uint32_t;
-  static constexpr size_t kStretch = 32;
+  static constexpr size_t kStretch = words::kStretch;
 
   static bool sameWord(Word one, Word two, bool foldCase) {
     return one == two || (foldCase && upperWord(one) == upperWord(two));

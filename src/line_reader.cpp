@@ -49,6 +49,16 @@ bool LineReader::next(Piece& piece) {
     size_t run = static_cast<size_t>(s - p) + lf;
     bool done = lf || ctrlZ || len + run == kMaxPiece;
     if (ctrlZ) ended_ = true;  // nothing after a Ctrl-Z is ever delivered
+    // A CR LF that lies whole in the buffer, behind the whole piece: the LF is put in the CR's
+    // place, so that the piece can be handed out in place all the same.
+    if (cr && len == 0 && s + 1 < end_ && s[1] == kLf) {
+      buffer_[s - buffer_] = kLf;
+      pos_ = s + 2;
+      piece.data = p;
+      piece.size = run + 1;
+      piece.textSize = smaller(run + 1, nul);
+      return true;
+    }
     if (done && len == 0) {    // the whole piece lies in the buffer: hand it out in place
       if (run == 0) return false;
       pos_ = p + run;

@@ -9,6 +9,9 @@
 // 32-bit words: for processors without SSE2 (a 386 under DOS, aarch64, s390x), on either byte
 // order.
 namespace words {
+// The bytes its skip looks at in one go; it leaves those behind the shorter text's last whole
+// stretch to the reader.
+constexpr size_t kStretch = 32;
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, bool foldCase);
 const char* findSpecial(const char* p, const char* limit);
 const char* findBreak(const char* p, const char* limit);

@@ -232,6 +232,48 @@ TEST(SamePieces, TakesWholePiecesOfEveryShape) {
   }
 }
 
+// Where the texts part behind lines near the length that ends a piece, or near the end of the
+// last whole stretch: the sizes at which a skip by lines gives way to the whole loop.
+TEST(SamePieces, TakesThePiecesBeforeWhereTheTextsPart) {
+  auto line = [](size_t n) { return std::string(n, 'y') + "\n"; };
+  std::string tailOne = "q" + std::string(100, 't'), tailTwo = "r" + std::string(100, 't');
+  std::string ab = repeat("ab\n", 21);  // 63 bytes
+  const SkipCase cases[] = {
+      {"a line of 1021", line(1021) + tailOne, line(1021) + tailTwo, {1022, 1022, 1}},
+      {"a line of 1022", line(1022) + tailOne, line(1022) + tailTwo, {1023, 1023, 1}},
+      {"a line of 1023: a piece, and its LF another",
+       line(1023) + tailOne,
+       line(1023) + tailTwo,
+       {1024, 1024, 2}},
+      {"1022 characters, then the texts part",
+       std::string(1022, 'y') + tailOne,
+       std::string(1022, 'y') + tailTwo,
+       {0, 0, 0}},
+      {"1023 characters, then the texts part",
+       std::string(1023, 'y') + tailOne,
+       std::string(1023, 'y') + tailTwo,
+       {1023, 1023, 1}},
+      {"the texts part at the last byte of the last whole stretch", ab + "q", ab + "r",
+       {63, 63, 21}},
+      {"the texts part behind the last whole stretch", ab + "aq", ab + "ar", {63, 63, 21}},
+      {"a CR where the texts part", line(40) + "\rx" + tailOne, line(40) + "x" + tailTwo,
+       {41, 41, 1}},
+      {"a Ctrl-Z before they part", line(40) + "\x1a" + tailOne, line(40) + "\x1a" + tailTwo,
+       {41, 41, 1}},
+  };
+  for (const ScanForm& form : forms()) {
+    for (const SkipCase& c : cases) {
+      std::vector<char> a(c.a.begin(), c.a.end()), b(c.b.begin(), c.b.end());
+      SameRun run = form.samePieces(a.data(), a.size(), b.data(), b.size(), false);
+      EXPECT_EQ(run.one, c.expected.one) << form.name << ": " << c.name;
+      EXPECT_EQ(run.two, c.expected.two) << form.name << ": " << c.name;
+      EXPECT_EQ(run.pieces, c.expected.pieces) << form.name << ": " << c.name;
+      SCOPED_TRACE(form.name);
+      expectSound(c.a, c.b, false, run, 0);
+    }
+  }
+}
+
 TEST(FindSpecial, FindsTheFirstLfCrCtrlZOrZeroByte) {
   for (const ScanForm& form : forms()) {
     std::string s(100, 'x');

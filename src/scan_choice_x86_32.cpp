@@ -1,0 +1,78 @@
+// On a 32-bit x86 (DOS, i686 Linux) the 32-bit-word form does every scan, but the skip of
+// texts compared exactly first tries a shorter way: repe cmpsd finds where the two texts stop
+// being the same, repne scasb looks for a Ctrl-Z before that and counts the LFs there, one
+// instruction for each run of bytes between them. Where a piece could end by its length, a CR
+// stands where the texts part or case is folded, the word form's loop answers instead.
+// DS and ES are the one data segment, as everywhere.
+#include "scan_forms.h"
+
+namespace {
+
+// Where the n bytes at one and two first differ, or n; n is a multiple of 4.
+size_t firstDifference(const char* one, const char* two, size_t n) {
+  const char* p = one;
+  const char* q = two;
+  size_t words = n / 4;
+  if (words != 0) {
+    bool same;
+    asm("repe cmpsl" : "=@ccz"(same), "+S"(p), "+D"(q), "+c"(words) : : "memory");
+    if (!same) p -= 4;
+  }
+  size_t at = static_cast<size_t>(p - one);
+  while (at < n && one[at] == two[at]) ++at;
+  return at;
+}
+
+// Where the first byte c of the n bytes at text lies, or n.
+size_t find(const char* text, size_t n, char c) {
+  if (n == 0) return 0;
+  const char* p = text;
+  bool found;
+  asm("repne scasb" : "=@ccz"(found), "+D"(p), "+c"(n) : "a"(c) : "memory");
+  return found ? static_cast<size_t>(p - text) - 1 : static_cast<size_t>(p - text);
+}
+
+// The same pieces at the front of one and two, texts compared exactly, when every piece there
+// ends with its LF (shorter than kMaxPiece bytes) and no CR stands where they part; false
+// otherwise.
+bool quickSamePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                     SameRun& run) {
+  // Like the word form's loop, only whole stretches of the shorter text.
+  size_t n = (sizeOne < sizeTwo ? sizeOne : sizeTwo) & ~(words::kStretch - 1);
+  size_t stop = firstDifference(one, two, n);
+  stop = find(one, stop, '\x1a');  // a Ctrl-Z ends the text: it stops the skip like a difference
+  // A CR there may be a CR LF against an LF, which the word form takes.
+  if (stop < n && (one[stop] == '\r' || two[stop] == '\r')) return false;
+  size_t start = 0;  // where the piece in progress begins
+  uint64_t pieces = 0;
+  for (;;) {
+    size_t lf = start + find(one + start, stop - start, '\n');
+    if (lf - start >= kMaxPiece) return false;  // it may end by its length
+    if (lf == stop) break;
+    start = lf + 1;
+    ++pieces;
+  }
+  run = SameRun{start, start, pieces};
+  return true;
+}
+
+}  // namespace
+
+SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                   bool foldCase) {
+  SameRun run;
+  if (!foldCase && quickSamePieces(one, sizeOne, two, sizeTwo, run)) return run;
+  return words::samePieces(one, sizeOne, two, sizeTwo, foldCase);
+}
+
+const char* findSpecial(const char* p, const char* limit) {
+  return words::findSpecial(p, limit);
+}
+
+const char* findBreak(const char* p, const char* limit) {
+  return words::findBreak(p, limit);
+}
+
+uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
+  return words::differingBytes(a, b);
+}
