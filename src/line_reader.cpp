@@ -59,7 +59,7 @@ bool LineReader::next(Piece& piece) {
       piece.textSize = smaller(run + 1, nul);
       return true;
     }
-    if (done && len == 0) {    // the whole piece lies in the buffer: hand it out in place
+    if (done && len == 0) {  // the whole piece lies in the buffer: hand it out in place
       if (run == 0) return false;
       pos_ = p + run;
       piece.data = p;
