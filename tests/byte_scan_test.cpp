@@ -145,10 +145,25 @@ std::string repeat(const std::string& s, size_t n) {
 }
 
 struct SkipCase {
-  const char* name;
-  std::string a, b;
+  std::string name, a, b;
   SameRun expected;
 };
+
+// The skip of form on each case, with fold as given, in buffers of exactly the cases' sizes:
+// just the expected run, and a sound one.
+template <typename Cases>
+void expectSkips(const ScanForm& form, const Cases& cases, bool fold = false) {
+  for (const SkipCase& c : cases) {
+    std::vector<char> a(c.a.begin(), c.a.end()), b(c.b.begin(), c.b.end());
+    SameRun run = form.samePieces(a.data(), a.size(), b.data(), b.size(), fold);
+    EXPECT_EQ(run.one, c.expected.one) << form.name << ": " << c.name;
+    EXPECT_EQ(run.two, c.expected.two) << form.name << ": " << c.name;
+    EXPECT_EQ(run.pieces, c.expected.pieces) << form.name << ": " << c.name;
+    SCOPED_TRACE(form.name);
+    SCOPED_TRACE(c.name);
+    expectSound(c.a, c.b, fold, run, 0);
+  }
+}
 
 TEST(SamePieces, TakesWholePiecesOfEveryShape) {
   std::string line = "line of text\n";  // 13 bytes
@@ -219,17 +234,7 @@ TEST(SamePieces, TakesWholePiecesOfEveryShape) {
        "abd\n" + repeat(line, 10),
        {0, 0, 0}},
   };
-  for (const ScanForm& form : forms()) {
-    for (const SkipCase& c : cases) {
-      std::vector<char> a(c.a.begin(), c.a.end()), b(c.b.begin(), c.b.end());
-      SameRun run = form.samePieces(a.data(), a.size(), b.data(), b.size(), false);
-      EXPECT_EQ(run.one, c.expected.one) << form.name << ": " << c.name;
-      EXPECT_EQ(run.two, c.expected.two) << form.name << ": " << c.name;
-      EXPECT_EQ(run.pieces, c.expected.pieces) << form.name << ": " << c.name;
-      SCOPED_TRACE(form.name);
-      expectSound(c.a, c.b, false, run, 0);
-    }
-  }
+  for (const ScanForm& form : forms()) expectSkips(form, cases);
 }
 
 // Where the texts part behind lines near the length that ends a piece, or near the end of the
@@ -267,17 +272,7 @@ TEST(SamePieces, TakesThePiecesBeforeWhereTheTextsPart) {
        line(40) + "\x1a" + tailTwo,
        {41, 41, 1}},
   };
-  for (const ScanForm& form : forms()) {
-    for (const SkipCase& c : cases) {
-      std::vector<char> a(c.a.begin(), c.a.end()), b(c.b.begin(), c.b.end());
-      SameRun run = form.samePieces(a.data(), a.size(), b.data(), b.size(), false);
-      EXPECT_EQ(run.one, c.expected.one) << form.name << ": " << c.name;
-      EXPECT_EQ(run.two, c.expected.two) << form.name << ": " << c.name;
-      EXPECT_EQ(run.pieces, c.expected.pieces) << form.name << ": " << c.name;
-      SCOPED_TRACE(form.name);
-      expectSound(c.a, c.b, false, run, 0);
-    }
-  }
+  for (const ScanForm& form : forms()) expectSkips(form, cases);
 }
 
 TEST(FindSpecial, FindsTheFirstLfCrCtrlZOrZeroByte) {
@@ -383,15 +378,7 @@ TEST(SamePieces, TakesWholePiecesAtBlockEdges) {
          filled(s + block, 'f', "\n") + tailTwo,
          {s + block + 1, s + block, 1}},
     };
-    for (const SkipCase& c : cases) {
-      std::vector<char> a(c.a.begin(), c.a.end()), b(c.b.begin(), c.b.end());
-      SameRun run = form.samePieces(a.data(), a.size(), b.data(), b.size(), false);
-      EXPECT_EQ(run.one, c.expected.one) << form.name << ": " << c.name;
-      EXPECT_EQ(run.two, c.expected.two) << form.name << ": " << c.name;
-      EXPECT_EQ(run.pieces, c.expected.pieces) << form.name << ": " << c.name;
-      SCOPED_TRACE(form.name);
-      expectSound(c.a, c.b, false, run, 0);
-    }
+    expectSkips(form, cases);
   }
 }
 
@@ -399,26 +386,9 @@ TEST(SamePieces, TakesWholePiecesAtBlockEdges) {
 
 namespace {
 
-// Runs every form on the cases, with fold as given, and checks the expected run and that it is
-// sound; the buffers are of the cases' sizes exactly.
-struct NamedCase {
-  std::string name, a, b;
-  SameRun expected;
-};
-
-void expectRuns(const std::vector<NamedCase>& cases, bool fold) {
-  for (const ScanForm& form : forms()) {
-    for (const NamedCase& c : cases) {
-      std::vector<char> a(c.a.begin(), c.a.end()), b(c.b.begin(), c.b.end());
-      SameRun run = form.samePieces(a.data(), a.size(), b.data(), b.size(), fold);
-      EXPECT_EQ(run.one, c.expected.one) << form.name << ": " << c.name;
-      EXPECT_EQ(run.two, c.expected.two) << form.name << ": " << c.name;
-      EXPECT_EQ(run.pieces, c.expected.pieces) << form.name << ": " << c.name;
-      SCOPED_TRACE(form.name);
-      SCOPED_TRACE(c.name);
-      expectSound(c.a, c.b, fold, run, 0);
-    }
-  }
+// Every form on the cases, with fold as given (expectSkips).
+void expectRuns(const std::vector<SkipCase>& cases, bool fold) {
+  for (const ScanForm& form : forms()) expectSkips(form, cases, fold);
 }
 
 // Lines of the given lengths, made of letters, each ended by end.
@@ -443,7 +413,7 @@ size_t total(const std::vector<size_t>& lengths) {
 // the things that stop such a run: a difference, a Ctrl-Z, a lone CR, CR CR LF.
 TEST(SamePieces, TakesCrLfLinesAgainstLfLinesAVectorAtATime) {
   const std::string tailOne(300, '1'), tailTwo(300, '2');
-  std::vector<NamedCase> cases;
+  std::vector<SkipCase> cases;
   for (size_t length = 0; length <= 100; ++length) {
     std::vector<size_t> lengths(40, length);
     size_t n = total(lengths);
@@ -530,7 +500,7 @@ TEST(SamePieces, FoldsOnlyTheCaseOfLetters) {
   for (size_t i = 0; i < upper.size(); i += 3) upper[i] = static_cast<char>(upper[i] - 0x20);
   std::string upperCrLf;
   for (char c : upper) upperCrLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  std::vector<NamedCase> cases = {
+  std::vector<SkipCase> cases = {
       {"letters in either case", lower + tailOne, upper + tailTwo, {5100, 5100, 100}},
       {"letters in either case, CR LF against LF",
        upperCrLf + tailOne,
@@ -570,7 +540,7 @@ TEST(SamePieces, TellsACrFromACtrlZInABlock) {
   std::string crAndCtrlZ = with(60 * 51 + 10, '\r');
   crAndCtrlZ[60 * 51 + 30] = '\x1a';
   const std::string tailOne(300, '1'), tailTwo(300, '2');
-  std::vector<NamedCase> cases = {
+  std::vector<SkipCase> cases = {
       {"a Ctrl-Z", with(60 * 51 + 30, '\x1a'), with(60 * 51 + 30, '\x1a'), {3060, 3060, 60}},
       {"a CR and a Ctrl-Z", crAndCtrlZ, crAndCtrlZ, {3060, 3060, 60}},
       {"a CR",
