@@ -26,9 +26,16 @@ const char* findBreak(const char* p, const char* limit);
 uint32_t differingBytes(const unsigned char* a, const unsigned char* b);
 }  // namespace sse2
 
-// AVX2, for the skip alone: only where the processor has it (and POPCNT), which available()
-// asks.
+// The widest vectors of the forms below that the processor can run, asked of it directly.
+enum class Vectors { sse2, avx2, avx512 };
+Vectors widestVectors();
+
+// AVX2, for the skip alone: only where the processor has it (and POPCNT).
 namespace avx2 {
-bool available();
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, bool foldCase);
 }  // namespace avx2
+
+// AVX-512 with its byte instructions (BW, and VBMI2 for the compress), for the skip alone.
+namespace avx512 {
+SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, bool foldCase);
+}  // namespace avx512

@@ -23,7 +23,11 @@
 // folded onto A-Z. A Scan may also supply, for the kVector bytes at a and b, a 32-bit mask, bit
 // j for byte j: sameBytes(a, b) where they are the same; sameBehindCr(a, b) where a[j + 1] and
 // b[j] are the same and, when b[j] is an LF, a[j] is a CR; and bytesOf(a, c) where a holds c. It
-// then takes lines that end in CR LF against LF a vector at a time (crLfVectors).
+// then takes lines that end in CR LF against LF a vector at a time (crLfVectors). A Scan that
+// supplies dropCrs(c, l) -> DroppedCrs, for the kWideVector bytes at c, takes them by dropping
+// their CRs instead (crLfDropped); it also supplies dropCrsBlock(c, l, crs), true when each of
+// kDropBlock vectors in a row would be same by dropCrs, without folding case, with their CRs in
+// crs.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -100,6 +104,28 @@ __attribute__((always_inline)) inline VectorLines crLfByMasks(const char* c, con
   size_t count = static_cast<size_t>(lfs != 0) + static_cast<size_t>(rest != 0);
   return VectorLines{lfs, good & ~Scan::bytesOf(l, '\x1a'), count};
 }
+
+// The bytes of dropCrs, and the vectors of dropCrsBlock.
+constexpr size_t kWideVector = 64;
+constexpr size_t kDropBlock = 4;
+
+// A vector of crText against lfText (crLfDropped).
+struct DroppedCrs {
+  uint64_t crs;  // its CRs, bit j for byte j
+  // Each of its CRs has an LF after it, each of its LFs but one in its first byte a CR before
+  // it, it holds no Ctrl-Z, and with its CRs left out it is the same as as many bytes of lfText.
+  bool same;
+};
+
+// Whether a Scan has dropCrs.
+template <typename Scan, typename = void>
+struct DropsCrs {
+  static constexpr bool value = false;
+};
+template <typename Scan>
+struct DropsCrs<Scan, decltype(void(&Scan::dropCrs))> {
+  static constexpr bool value = true;
+};
 
 // Whether a Scan has sameBytes (and bytesOf).
 template <typename Scan, typename = void>
@@ -290,6 +316,65 @@ struct Skip {
     return pieces;
   }
 
+  // Lines in a row that end in CR LF in crText and in LF in lfText, each shorter than kMaxPiece,
+  // taken kWideVector bytes of crText at a time: with its CRs dropped, a vector must be the same
+  // as the bytes of lfText that follow (dropCrs). Every LF of crText in the span then has its CR
+  // before it (the first is a line start, which holds no LF), so the CRs count the lines. Where
+  // case is not folded, kDropBlock vectors are tried in one go first (dropCrsBlock), and one at
+  // a time only when that fails. Stops at the start of the line in progress where a vector fails
+  // (a difference, a lone CR, an LF without CR, a Ctrl-Z), where a line reaches kMaxPiece
+  // characters, or where too few bytes are left: the vector, and on crText the byte after it,
+  // the LF of a CR at its end. Moves crAt and lfAt to there and returns the lines taken.
+  static uint64_t crLfDropped(const char* crText, size_t crSize, size_t& crAt, const char* lfText,
+                              size_t lfSize, size_t& lfAt) {
+    constexpr size_t kWide = kWideVector, kWideBlock = kDropBlock * kWideVector;
+    // A line that begins in the vector before the last kLongRun without CR, or later, is
+    // shorter than kMaxPiece at a CR in the next vector.
+    constexpr size_t kLongRun = (kMaxPiece - kWide) / kWide - 1;
+    static_assert((kLongRun + 1) * kWide + kWide - 1 < kMaxPiece, "a line shorter");
+    if (crSize - crAt < kWide + 1 || lfSize - lfAt < kWide || crText[crAt] == '\n') return 0;
+    const char* const crFrom = crText + crAt;
+    const char* const lfFrom = lfText + lfAt;
+    const char* const crLast = crText + (crSize - kWide - 1);  // the last starts allowed
+    const char* const lfLast = lfText + (lfSize - kWide);
+    const char* c = crFrom;
+    const char* l = lfFrom;
+    size_t runWithoutCr = 0;  // the vectors since the last one with a CR (or since crAt)
+    while (c <= crLast && l <= lfLast) {
+      // A block in which no line can reach kMaxPiece characters.
+      if (!foldCase && runWithoutCr + kDropBlock < kLongRun &&
+          crLast - c >= static_cast<ptrdiff_t>(kWideBlock - kWide) &&
+          lfLast - l >= static_cast<ptrdiff_t>(kWideBlock - kWide)) {
+        uint64_t crs[kDropBlock];
+        if (Scan::dropCrsBlock(c, l, crs)) {
+          for (size_t k = 0; k < kDropBlock; ++k) {
+            runWithoutCr = (runWithoutCr + 1) & (0 - static_cast<size_t>(crs[k] == 0));
+            l += kWide - static_cast<size_t>(Scan::count(crs[k]));
+          }
+          c += kWideBlock;
+          continue;
+        }
+      }
+      DroppedCrs v = Scan::dropCrs(c, l, foldCase);
+      if (!v.same) break;
+      // Only a line that has passed kLongRun vectors without CR may reach kMaxPiece characters.
+      if (runWithoutCr >= kLongRun &&
+          static_cast<size_t>(c + (v.crs ? lowestSetBit(v.crs) : kWide) - lineStart(crFrom, c)) >=
+              kMaxPiece)
+        break;
+      runWithoutCr = (runWithoutCr + 1) & (0 - static_cast<size_t>(v.crs == 0));
+      c += kWide;
+      l += kWide - static_cast<size_t>(Scan::count(v.crs));
+    }
+    if (c == crFrom) return 0;
+    // Each CR passed ends a line, but the LF of the last may be the next byte.
+    uint64_t pieces = static_cast<uint64_t>((c - crFrom) - (l - lfFrom)) - (*c == '\n');
+    size_t lfLine = static_cast<size_t>(lineStart(lfFrom, l) - lfText);
+    crAt += lfLine - lfAt + pieces;
+    lfAt = lfLine;
+    return pieces;
+  }
+
   // Pieces in a row that end in CR LF in crText and in LF in lfText, each shorter than
   // kMaxPiece: a DOS text against its Unix copy. The next line end is taken from the LF masks of
   // two stretches of lfText, found ahead, with masks instead of branches, so that one piece's
@@ -299,7 +384,9 @@ struct Skip {
   static uint64_t crLfPieces(const char* crText, size_t crSize, size_t& crAt, const char* lfText,
                              size_t lfSize, size_t& lfAt) {
     uint64_t pieces = 0;
-    if constexpr (HasVectorMasks<Scan>::value)
+    if constexpr (DropsCrs<Scan>::value)
+      pieces = crLfDropped(crText, crSize, crAt, lfText, lfSize, lfAt);
+    else if constexpr (HasVectorMasks<Scan>::value)
       pieces = crLfVectors(crText, crSize, crAt, lfText, lfSize, lfAt);
     const char* crNext = crText + crAt;  // where the next piece begins on either side
     const char* lfNext = lfText + lfAt;

@@ -13,7 +13,10 @@ namespace {
 
 struct ScanForm {
   const char* name;
-  size_t stretch;  // the bytes its skip looks at in one go: forms of one width agree exactly
+  size_t stretch;  // the bytes its skip looks at in one go
+  // The bytes of lines that end in CR LF against LF that it looks at in one go (0: a line at a
+  // time). Forms of one stretch and one such width agree exactly.
+  size_t crLfWidth;
   SameRun (*samePieces)(const char*, size_t, const char*, size_t, bool);
   const char* (*findSpecial)(const char*, const char*);
   const char* (*findBreak)(const char*, const char*);
@@ -22,17 +25,22 @@ struct ScanForm {
 
 // The forms this processor can run, and the one the build chose.
 std::vector<ScanForm> forms() {
-  std::vector<ScanForm> all = {{"words", 32, words::samePieces, words::findSpecial,
+  std::vector<ScanForm> all = {{"words", 32, 0, words::samePieces, words::findSpecial,
                                 words::findBreak, words::differingBytes}};
 #if DUET_SCAN_X86_64
   all.push_back(
-      {"sse2", 64, sse2::samePieces, sse2::findSpecial, sse2::findBreak, sse2::differingBytes});
-  if (avx2::available())
-    all.push_back(
-        {"avx2", 64, avx2::samePieces, sse2::findSpecial, sse2::findBreak, sse2::differingBytes});
-  all.push_back({"chosen", 64, samePieces, findSpecial, findBreak, differingBytes});
+      {"sse2", 64, 32, sse2::samePieces, sse2::findSpecial, sse2::findBreak, sse2::differingBytes});
+  Vectors widest = widestVectors();
+  if (widest >= Vectors::avx2)
+    all.push_back({"avx2", 64, 32, avx2::samePieces, sse2::findSpecial, sse2::findBreak,
+                   sse2::differingBytes});
+  if (widest >= Vectors::avx512)
+    all.push_back({"avx512", 64, 64, avx512::samePieces, sse2::findSpecial, sse2::findBreak,
+                   sse2::differingBytes});
+  all.push_back({"chosen", 64, widest == Vectors::avx512 ? 64u : 32u, samePieces, findSpecial,
+                 findBreak, differingBytes});
 #else
-  all.push_back({"chosen", 32, samePieces, findSpecial, findBreak, differingBytes});
+  all.push_back({"chosen", 32, 0, samePieces, findSpecial, findBreak, differingBytes});
 #endif
   return all;
 }
@@ -127,7 +135,7 @@ TEST(SamePieces, EveryFormAgreesAndIsSound) {
       ASSERT_LE(run.two, sizeB) << form.name;
       SCOPED_TRACE(form.name);
       expectSound(a.substr(0, sizeA), b.substr(0, sizeB), fold, run, round);
-      if (last && last->stretch == form.stretch) {
+      if (last && last->stretch == form.stretch && last->crLfWidth == form.crLfWidth) {
         ASSERT_EQ(run.one, lastRun.one) << form.name << " " << round;
         ASSERT_EQ(run.two, lastRun.two) << form.name << " " << round;
         ASSERT_EQ(run.pieces, lastRun.pieces) << form.name << " " << round;
@@ -486,6 +494,39 @@ TEST(SamePieces, TakesCrLfLinesAgainstLfLinesAVectorAtATime) {
                    linesOf(dense, "\r\n") + tailOne,
                    linesOf(dense, "\n") + tailTwo,
                    {denseSize + 2 * dense.size(), denseSize + dense.size(), dense.size()}});
+  expectRuns(cases, false);
+}
+
+// What stops a run of CR LF lines against LF lines, at every place of the vectors that are taken
+// in one go (on the CR LF side, four of 64 bytes, or 32 bytes of the LF side): in each of 13 lines
+// of 20 characters in a row (286 bytes of the CR LF side), in its first, eighth and last
+// character and in its CR. The run stops at the start of that line. An LF without CR on the
+// CR LF side stops no run: that line is the same on both sides.
+TEST(SamePieces, StopsCrLfLinesAtEveryPlaceOfAVector) {
+  const std::string many = linesOf(std::vector<size_t>(200, 20), "\r\n");
+  const std::string manyLf = linesOf(std::vector<size_t>(200, 20), "\n");
+  auto spoil = [](std::string s, size_t at, const std::string& with) {
+    return s.replace(at, 1, with);
+  };
+  std::vector<SkipCase> cases;
+  for (size_t line = 100; line < 113; ++line) {
+    const size_t start = line * 22, startLf = line * 21;
+    const SameRun stop = {start, startLf, line};
+    const std::string where = " in line " + std::to_string(line);
+    for (size_t at : {0, 7, 19}) {
+      const std::string there = where + ", character " + std::to_string(at);
+      cases.push_back({"a difference" + there, many, spoil(manyLf, startLf + at, "#"), stop});
+      cases.push_back({"a Ctrl-Z on both sides" + there, spoil(many, start + at, "\x1a"),
+                       spoil(manyLf, startLf + at, "\x1a"), stop});
+      cases.push_back({"a lone CR" + there, spoil(many, start + at, "\r"),
+                       spoil(manyLf, startLf + at, ""), stop});
+    }
+    cases.push_back({"a CR LF's CR changed" + where, spoil(many, start + 20, "#"), manyLf, stop});
+    cases.push_back({"an LF without CR" + where,
+                     spoil(many, start + 20, "") + std::string(300, '1'),
+                     manyLf + std::string(300, '2'),
+                     {many.size() - 1, manyLf.size(), 200}});
+  }
   expectRuns(cases, false);
 }
 

@@ -1,0 +1,124 @@
+// The AVX-512 form of the skip: one 64-byte compare for each stretch, its masks straight from
+// the compare, and lines that end in CR LF against LF taken 64 bytes at a time, their CRs
+// dropped by a compress. This file alone is compiled with AVX-512 BW and VBMI2, and is called
+// only where the processor has them.
+// The intrinsics' headers bring in the C library's stdlib.h for an aligned allocator that
+// nothing here uses; their guards keep it out (GCC's, then Clang's).
+#define _MM_MALLOC_H_INCLUDED
+#define __MM_MALLOC_H
+#include <immintrin.h>
+
+#include "scan_forms.h"
+#include "skip_loop.h"
+
+namespace {
+
+inline __m512i load64(const void* p) {
+  return _mm512_loadu_si512(p);
+}
+inline __m512i all(char c) {
+  return _mm512_set1_epi8(c);
+}
+inline uint64_t bytesOf(__m512i x, char c) {
+  return _mm512_cmpeq_epi8_mask(x, all(c));
+}
+
+// Where x and y are not the same: with foldCase, bytes that differ only in 0x20 are the same
+// where x holds a letter, a-z or A-Z (y then holds the same letter in the other case).
+inline uint64_t differ64(__m512i x, __m512i y, bool foldCase) {
+  if (!foldCase) return _mm512_cmpneq_epi8_mask(x, y);
+  // x | 0x20 less 'a': a-z, and so A-Z, fall on 0 to 25.
+  __m512i moved = _mm512_sub_epi8(_mm512_or_si512(x, all(0x20)), all('a'));
+  __mmask64 letters = _mm512_cmplt_epu8_mask(moved, all(26));
+  // The bits that count: all of them, or all but 0x20 where x holds a letter.
+  __m512i counted = _mm512_mask_blend_epi8(letters, all(-1), all(~0x20));
+  return _mm512_test_epi8_mask(_mm512_xor_si512(x, y), counted);
+}
+
+struct Avx512Scan {
+  using Mask = uint64_t;
+  static constexpr size_t kStretch = 64;
+  static constexpr size_t kBlock = 4 * kStretch;
+
+  static bool sameBlock(const char* one, const char* two, bool foldCase, BlockPieces& block) {
+    uint64_t differ = 0, crs = 0;
+    size_t lfs = 0;
+    for (size_t k = 0; k < kBlock; k += 64) {
+      __m512i x = load64(one + k);
+      // A Ctrl-Z ends the run like a difference.
+      differ |= differ64(x, load64(two + k), foldCase) | bytesOf(x, '\x1a');
+      crs |= bytesOf(x, '\r');
+      lfs += static_cast<size_t>(_mm_popcnt_u64(bytesOf(x, '\n')));
+    }
+    block.lfs = lfs;
+    block.cr = crs != 0;
+    return differ == 0;
+  }
+  static size_t lastIn(const char* block, char c) {
+    size_t k = kBlock;
+    uint64_t m;
+    do {
+      k -= 64;
+      m = bytesOf(load64(block + k), c);
+    } while (m == 0);
+    return k + static_cast<size_t>(highestSetBit(m)) + 1;
+  }
+  static StretchMasks<Mask> compare(const char* one, const char* two, bool foldCase) {
+    __m512i x = load64(one);
+    StretchMasks<Mask> m;
+    m.stop = differ64(x, load64(two), foldCase) | bytesOf(x, '\x1a');
+    m.lf = bytesOf(x, '\n');
+    m.cr = bytesOf(x, '\r');
+    return m;
+  }
+  static Mask lineFeeds(const char* text) { return bytesOf(load64(text), '\n'); }
+  static int count(Mask m) { return static_cast<int>(_mm_popcnt_u64(m)); }
+
+  static_assert(kWideVector == 64, "one compare for a vector of crLfDropped");
+  // The 64 bytes at c, which hold no Ctrl-Z and where each CR has an LF after it and each LF
+  // but one at c a CR before it, with their CRs left out: the same as the bytes at l?
+  static DroppedCrs dropCrs(const char* c, const char* l, bool foldCase) {
+    __m512i x = load64(c);
+    uint64_t crs = bytesOf(x, '\r');
+    uint64_t lfsAfter = bytesOf(load64(c + 1), '\n');
+    // The bytes behind those kept are x's own (a compress that zeroes them is slower).
+    __m512i kept = _mm512_mask_compress_epi8(x, ~crs, x);
+    // The bytes kept: 64 less the CRs, and at least 32 where the masks are as they must be.
+    uint64_t counted = ~uint64_t{0} >> (_mm_popcnt_u64(crs) & 63);
+    uint64_t bad =
+        (crs ^ lfsAfter) | bytesOf(x, '\x1a') | (differ64(kept, load64(l), foldCase) & counted);
+    return DroppedCrs{crs, bad == 0};
+  }
+  // kDropBlock vectors in a row, each as dropCrs would take it without folding case, with the
+  // masks' checks made on the bytes and tested once at the end.
+  static bool dropCrsBlock(const char* c, const char* l, uint64_t (&crs)[kDropBlock]) {
+    __m512i nonzero = _mm512_setzero_si512();  // a byte not zero: a difference, or a CR without LF
+    __m512i low = all(-1);                     // a zero byte: an LF without CR, or a Ctrl-Z
+    for (size_t k = 0; k < kDropBlock; ++k) {
+      __m512i x = load64(c), y = load64(l);
+      uint64_t m = bytesOf(x, '\r');
+      crs[k] = m;
+      // The bytes behind those kept are y's own, so that only those kept can differ.
+      __m512i kept = _mm512_mask_compress_epi8(y, ~m, x);
+      __m512i beforeLf = _mm512_xor_si512(load64(c + 1), all('\n'));  // zero before an LF
+      __m512i notCr = _mm512_mask_mov_epi8(beforeLf, m, all(-1));
+      low = _mm512_min_epu8(low, _mm512_min_epu8(notCr, _mm512_xor_si512(x, all('\x1a'))));
+      nonzero = _mm512_ternarylogic_epi64(nonzero, _mm512_maskz_mov_epi8(m, beforeLf),
+                                          _mm512_xor_si512(kept, y), 0xfe);  // a | b | c
+      c += 64;
+      l += 64 - _mm_popcnt_u64(m);
+    }
+    return (_mm512_test_epi8_mask(nonzero, nonzero) | _mm512_testn_epi8_mask(low, low)) == 0;
+  }
+};
+
+}  // namespace
+
+namespace avx512 {
+
+SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                   bool foldCase) {
+  return samePiecesBy<Avx512Scan>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
+}  // namespace avx512
