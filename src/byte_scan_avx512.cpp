@@ -40,19 +40,44 @@ struct Avx512Scan {
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;
 
+  // The block's checks are made on the bytes, in vectors, and turned into masks once at the
+  // end: masks cost more here than the arithmetic.
   static bool sameBlock(const char* one, const char* two, bool foldCase, BlockPieces& block) {
-    uint64_t differ = 0, crs = 0;
+    // A table by the low four bits of a byte below 0x80: the CR or Ctrl-Z with those bits, or
+    // 0x80, which no such byte is (a byte from 0x80 up looks up zero).
+    const int64_t kLow = static_cast<int64_t>(0x8080808080808080u);
+    const int64_t kHigh = static_cast<int64_t>(0x80800d80801a8080u);  // 0x1a at 10, CR at 13
+    const __m512i crOrCtrlZ = _mm512_set4_epi64(kHigh, kLow, kHigh, kLow);
+    __m512i differ = _mm512_setzero_si512();    // a bit set: a difference
+    __m512i differ20 = _mm512_setzero_si512();  // with foldCase, 0x20 set: one where no letter is
+    __m512i special = all(-1);                  // a zero byte: a CR or a Ctrl-Z
     size_t lfs = 0;
     for (size_t k = 0; k < kBlock; k += 64) {
       __m512i x = load64(one + k);
-      // A Ctrl-Z ends the run like a difference.
-      differ |= differ64(x, load64(two + k), foldCase) | bytesOf(x, '\x1a');
-      crs |= bytesOf(x, '\r');
+      __m512i d = _mm512_xor_si512(x, load64(two + k));
+      if (!foldCase) {
+        differ = _mm512_or_si512(differ, d);
+      } else {
+        // x | 0x20 less 'a' is 0 to 25 for a letter; plus 0x66 with saturation, below 0x80
+        // only then. That top bit, moved to 0x20, lets 0x20 differ only where no letter is.
+        __m512i moved = _mm512_sub_epi8(_mm512_or_si512(x, all(0x20)), all('a'));
+        __m512i noLetter = _mm512_srli_epi16(_mm512_adds_epu8(moved, all(0x66)), 2);
+        differ = _mm512_ternarylogic_epi64(differ, d, all(~0x20), 0xf8);  // a | (b & c)
+        differ20 = _mm512_ternarylogic_epi64(differ20, d, noLetter, 0xf8);
+      }
+      special = _mm512_min_epu8(special, _mm512_xor_si512(_mm512_shuffle_epi8(crOrCtrlZ, x), x));
       lfs += static_cast<size_t>(_mm_popcnt_u64(bytesOf(x, '\n')));
     }
+    if (foldCase) differ = _mm512_ternarylogic_epi64(differ, differ20, all(0x20), 0xf8);
+    if (_mm512_test_epi8_mask(differ, differ) != 0) return false;
+    block.cr = _mm512_testn_epi8_mask(special, special) != 0;
+    if (block.cr) {  // a CR, or a Ctrl-Z, which ends the run
+      uint64_t ctrlZs = 0;
+      for (size_t k = 0; k < kBlock; k += 64) ctrlZs |= bytesOf(load64(one + k), '\x1a');
+      if (ctrlZs != 0) return false;
+    }
     block.lfs = lfs;
-    block.cr = crs != 0;
-    return differ == 0;
+    return true;
   }
   static size_t lastIn(const char* block, char c) {
     size_t k = kBlock;
