@@ -1,0 +1,90 @@
+// Every form of the skip that the build links and this processor runs, on two texts cut from the
+// fuzz data or on one text and a copy of it with other line ends or the other case, each in a
+// buffer of its exact size: what a form takes holds exactly the pieces it counts, the same on
+// both sides, whole; and forms that look at as many bytes at a time agree. The comparisons hand
+// the skip only texts of 16 KiB or more to a vector form other than SSE2; here every form sees
+// every input.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "scan_forms.h"
+#include "text_model.h"
+
+namespace {
+
+struct Form {
+  SameRun (*samePieces)(const char*, size_t, const char*, size_t, bool);
+  size_t stretch, crLfWidth;  // the bytes its skip, and its CR LF loop, look at in one go
+};
+
+std::vector<Form> linkedForms() {
+  std::vector<Form> forms = {{words::samePieces, 32, 0}};
+#if DUET_SCAN_X86_64
+  forms.push_back({sse2::samePieces, 64, 32});
+  Vectors widest = widestVectors();
+  if (widest >= Vectors::avx2) forms.push_back({avx2::samePieces, 64, 32});
+  if (widest >= Vectors::avx512) forms.push_back({avx512::samePieces, 64, 64});
+#endif
+  return forms;
+}
+
+// The run holds exactly run.pieces pieces on both sides, the first ones of each text, the same.
+bool sound(const std::string& one, const std::string& two, bool fold, const SameRun& run) {
+  if (run.one > one.size() || run.two > two.size()) return false;
+  std::vector<std::string> wholeOne = modelPieces(one), wholeTwo = modelPieces(two);
+  std::vector<std::string> takenOne = modelPieces(one.substr(0, run.one));
+  std::vector<std::string> takenTwo = modelPieces(two.substr(0, run.two));
+  if (takenOne.size() != run.pieces || takenTwo.size() != run.pieces) return false;
+  for (size_t i = 0; i < run.pieces; ++i)
+    if (takenOne[i] != wholeOne[i] || takenTwo[i] != wholeTwo[i] ||
+        !modelSame(takenOne[i], takenTwo[i], fold))
+      return false;
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < 3) return 0;
+  static const std::vector<Form> forms = linkedForms();
+  uint8_t flags = data[0];
+  bool fold = flags & 1;
+  std::string rest(reinterpret_cast<const char*>(data) + 3, size - 3);
+  size_t split = (data[1] | data[2] << 8) % (rest.size() + 1);
+  std::string one = rest.substr(0, split), two = rest.substr(split);
+  switch ((flags >> 1) & 3) {
+    case 1:  // the same text with CR LF line ends
+      one = rest;
+      two.clear();
+      for (char c : rest) two += c == '\n' ? std::string("\r\n") : std::string(1, c);
+      break;
+    case 2:  // the same text with LF line ends
+      one = rest;
+      two.clear();
+      for (size_t i = 0; i < rest.size(); ++i)
+        if (!(rest[i] == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n')) two += rest[i];
+      break;
+    case 3:  // the same text with the case of its letters swapped
+      one = two = rest;
+      for (char& c : two)
+        if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') c ^= 0x20;
+      break;
+  }
+  if (flags & 8) std::swap(one, two);
+  // Buffers of just the texts' sizes, so that the sanitizer sees a read behind them.
+  std::vector<char> bufOne(one.begin(), one.end()), bufTwo(two.begin(), two.end());
+  const Form* last = nullptr;
+  SameRun lastRun{0, 0, 0};
+  for (const Form& form : forms) {
+    SameRun run = form.samePieces(bufOne.data(), bufOne.size(), bufTwo.data(), bufTwo.size(), fold);
+    if (!sound(one, two, fold, run)) abort();
+    if (last && last->stretch == form.stretch && last->crLfWidth == form.crLfWidth &&
+        (run.one != lastRun.one || run.two != lastRun.two || run.pieces != lastRun.pieces))
+      abort();
+    last = &form;
+    lastRun = run;
+  }
+  return 0;
+}
