@@ -100,18 +100,15 @@ struct Avx512Scan {
   static int count(Mask m) { return static_cast<int>(_mm_popcnt_u64(m)); }
 
   static_assert(kWideVector == 64, "one compare for a vector of crLfDropped");
-  // The 64 bytes at c, which hold no Ctrl-Z and where each CR has an LF after it and each LF
-  // but one at c a CR before it, with their CRs left out: the same as the bytes at l?
+  // Whether the 64 bytes at c hold no Ctrl-Z, an LF after each CR and a CR before each LF but
+  // one in their first byte, and with their CRs left out are the same as the bytes at l.
   static DroppedCrs dropCrs(const char* c, const char* l, bool foldCase) {
-    __m512i x = load64(c);
+    __m512i x = load64(c), y = load64(l);
     uint64_t crs = bytesOf(x, '\r');
     uint64_t lfsAfter = bytesOf(load64(c + 1), '\n');
-    // The bytes behind those kept are x's own (a compress that zeroes them is slower).
-    __m512i kept = _mm512_mask_compress_epi8(x, ~crs, x);
-    // The bytes kept: 64 less the CRs, and at least 32 where the masks are as they must be.
-    uint64_t counted = ~uint64_t{0} >> (_mm_popcnt_u64(crs) & 63);
-    uint64_t bad =
-        (crs ^ lfsAfter) | bytesOf(x, '\x1a') | (differ64(kept, load64(l), foldCase) & counted);
+    // The bytes behind those kept are y's own, so that only those kept can differ.
+    __m512i kept = _mm512_mask_compress_epi8(y, ~crs, x);
+    uint64_t bad = (crs ^ lfsAfter) | bytesOf(x, '\x1a') | differ64(kept, y, foldCase);
     return DroppedCrs{crs, bad == 0};
   }
   // kDropBlock vectors in a row, each as dropCrs would take it without folding case, with the

@@ -112,8 +112,8 @@ constexpr size_t kDropBlock = 4;
 // A vector of crText against lfText (crLfDropped).
 struct DroppedCrs {
   uint64_t crs;  // its CRs, bit j for byte j
-  // Each of its CRs has an LF after it, each of its LFs but one in its first byte a CR before
-  // it, it holds no Ctrl-Z, and with its CRs left out it is the same as as many bytes of lfText.
+  // It holds no Ctrl-Z, an LF after each CR and a CR before each LF but one in its first byte,
+  // and with its CRs left out it is the same as as many bytes of lfText.
   bool same;
 };
 
