@@ -120,7 +120,8 @@ struct Avx512Scan {
       __m512i x = load64(c), y = load64(l);
       uint64_t m = bytesOf(x, '\r');
       crs[k] = m;
-      // The bytes behind those kept are y's own, so that only those kept can differ.
+      // The bytes behind those kept are y's own, so that only those kept can differ (and a
+      // compress that fills them so is quicker here than one that zeroes them).
       __m512i kept = _mm512_mask_compress_epi8(y, ~m, x);
       __m512i beforeLf = _mm512_xor_si512(load64(c + 1), all('\n'));  // zero before an LF
       __m512i notCr = _mm512_mask_mov_epi8(beforeLf, m, all(-1));
