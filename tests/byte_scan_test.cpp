@@ -497,11 +497,11 @@ TEST(SamePieces, TakesCrLfLinesAgainstLfLinesAVectorAtATime) {
   expectRuns(cases, false);
 }
 
-// What stops a run of CR LF lines against LF lines, at every place of the vectors that are taken
-// in one go (on the CR LF side, four of 64 bytes, or 32 bytes of the LF side): in each of 13 lines
-// of 20 characters in a row (286 bytes of the CR LF side), in its first, eighth and last
-// character and in its CR. The run stops at the start of that line. An LF without CR on the
-// CR LF side stops no run: that line is the same on both sides.
+// What stops a run of CR LF lines against LF lines, in each of the vectors that are taken in one
+// go (on the CR LF side four of 64 bytes, or 32 bytes of the LF side): in each of 26 lines of 20
+// characters in a row (572 bytes of the CR LF side, over two such blocks), in its first, eighth
+// and last character and in its CR. The run stops at the start of that line. An LF without CR on
+// the CR LF side stops no run: that line is the same on both sides.
 TEST(SamePieces, StopsCrLfLinesAtEveryPlaceOfAVector) {
   const std::string many = linesOf(std::vector<size_t>(200, 20), "\r\n");
   const std::string manyLf = linesOf(std::vector<size_t>(200, 20), "\n");
@@ -509,7 +509,7 @@ TEST(SamePieces, StopsCrLfLinesAtEveryPlaceOfAVector) {
     return s.replace(at, 1, with);
   };
   std::vector<SkipCase> cases;
-  for (size_t line = 100; line < 113; ++line) {
+  for (size_t line = 100; line < 126; ++line) {
     const size_t start = line * 22, startLf = line * 21;
     const SameRun stop = {start, startLf, line};
     const std::string where = " in line " + std::to_string(line);
