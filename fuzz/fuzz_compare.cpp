@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "binary_model.h"
+#include "golden_text.h"
 #include "memory_files.h"
 #include "run_in_memory.h"
 #include "text_model.h"
@@ -32,14 +33,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch ((flags >> 5) & 3) {
     case 1:  // the same text with CR LF line ends
       one = rest;
-      two.clear();
-      for (char c : rest) two += c == '\n' ? std::string("\r\n") : std::string(1, c);
+      two = withCrLf(rest);
       break;
     case 2:  // the same text with LF line ends
       one = rest;
-      two.clear();
-      for (size_t i = 0; i < rest.size(); ++i)
-        if (!(rest[i] == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n')) two += rest[i];
+      two = withoutCrLf(rest);
       break;
     case 3:  // the same bytes, one of them changed
       one = two = rest;

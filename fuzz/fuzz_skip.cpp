@@ -9,26 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "scan_forms.h"
+#include "golden_text.h"
+#include "scan_form_list.h"
 #include "text_model.h"
 
 namespace {
-
-struct Form {
-  SameRun (*samePieces)(const char*, size_t, const char*, size_t, bool);
-  size_t stretch, crLfWidth;  // the bytes its skip, and its CR LF loop, look at in one go
-};
-
-std::vector<Form> linkedForms() {
-  std::vector<Form> forms = {{words::samePieces, 32, 0}};
-#if DUET_SCAN_X86_64
-  forms.push_back({sse2::samePieces, 64, 32});
-  Vectors widest = widestVectors();
-  if (widest >= Vectors::avx2) forms.push_back({avx2::samePieces, 64, 32});
-  if (widest >= Vectors::avx512) forms.push_back({avx512::samePieces, 64, 64});
-#endif
-  return forms;
-}
 
 // The run holds exactly run.pieces pieces on both sides, the first ones of each text, the same.
 bool sound(const std::string& one, const std::string& two, bool fold, const SameRun& run) {
@@ -48,7 +33,7 @@ bool sound(const std::string& one, const std::string& two, bool fold, const Same
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
-  static const std::vector<Form> forms = linkedForms();
+  static const std::vector<ScanForm> forms = linkedScanForms();
   uint8_t flags = data[0];
   bool fold = flags & 1;
   std::string rest(reinterpret_cast<const char*>(data) + 3, size - 3);
@@ -57,14 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch ((flags >> 1) & 3) {
     case 1:  // the same text with CR LF line ends
       one = rest;
-      two.clear();
-      for (char c : rest) two += c == '\n' ? std::string("\r\n") : std::string(1, c);
+      two = withCrLf(rest);
       break;
     case 2:  // the same text with LF line ends
       one = rest;
-      two.clear();
-      for (size_t i = 0; i < rest.size(); ++i)
-        if (!(rest[i] == '\r' && i + 1 < rest.size() && rest[i + 1] == '\n')) two += rest[i];
+      two = withoutCrLf(rest);
       break;
     case 3:  // the same text with the case of its letters swapped
       one = two = rest;
@@ -75,9 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (flags & 8) std::swap(one, two);
   // Buffers of just the texts' sizes, so that the sanitizer sees a read behind them.
   std::vector<char> bufOne(one.begin(), one.end()), bufTwo(two.begin(), two.end());
-  const Form* last = nullptr;
+  const ScanForm* last = nullptr;
   SameRun lastRun{0, 0, 0};
-  for (const Form& form : forms) {
+  for (const ScanForm& form : forms) {
     SameRun run = form.samePieces(bufOne.data(), bufOne.size(), bufTwo.data(), bufTwo.size(), fold);
     if (!sound(one, two, fold, run)) abort();
     if (last && last->stretch == form.stretch && last->crLfWidth == form.crLfWidth &&

@@ -6,44 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "scan_forms.h"
+#include "golden_text.h"
+#include "scan_form_list.h"
 #include "text_model.h"
 
 namespace {
-
-struct ScanForm {
-  const char* name;
-  size_t stretch;  // the bytes its skip looks at in one go
-  // The bytes of lines that end in CR LF against LF that it looks at in one go (0: a line at a
-  // time). Forms of one stretch and one such width agree exactly.
-  size_t crLfWidth;
-  SameRun (*samePieces)(const char*, size_t, const char*, size_t, bool);
-  const char* (*findSpecial)(const char*, const char*);
-  const char* (*findBreak)(const char*, const char*);
-  uint32_t (*differingBytes)(const unsigned char*, const unsigned char*);
-};
-
-// The forms this processor can run, and the one the build chose.
-std::vector<ScanForm> forms() {
-  std::vector<ScanForm> all = {{"words", 32, 0, words::samePieces, words::findSpecial,
-                                words::findBreak, words::differingBytes}};
-#if DUET_SCAN_X86_64
-  all.push_back(
-      {"sse2", 64, 32, sse2::samePieces, sse2::findSpecial, sse2::findBreak, sse2::differingBytes});
-  Vectors widest = widestVectors();
-  if (widest >= Vectors::avx2)
-    all.push_back({"avx2", 64, 32, avx2::samePieces, sse2::findSpecial, sse2::findBreak,
-                   sse2::differingBytes});
-  if (widest >= Vectors::avx512)
-    all.push_back({"avx512", 64, 64, avx512::samePieces, sse2::findSpecial, sse2::findBreak,
-                   sse2::differingBytes});
-  all.push_back({"chosen", 64, widest == Vectors::avx512 ? 64u : 32u, samePieces, findSpecial,
-                 findBreak, differingBytes});
-#else
-  all.push_back({"chosen", 32, 0, samePieces, findSpecial, findBreak, differingBytes});
-#endif
-  return all;
-}
 
 std::string randomLine(std::mt19937& rng) {
   static const size_t kLengths[] = {0,   1,   40,   62,   63,   64,   126,  127,  128,
@@ -120,7 +87,7 @@ size_t window(std::mt19937& rng, const std::string& s) {
 TEST(SamePieces, EveryFormAgreesAndIsSound) {
   std::mt19937 rng(7);
   std::string a, b;
-  std::vector<ScanForm> all = forms();
+  std::vector<ScanForm> all = linkedScanForms();
   for (int round = 0; round < 3000; ++round) {
     makePair(rng, a, b);
     bool fold = rng() % 2;
@@ -242,7 +209,7 @@ TEST(SamePieces, TakesWholePiecesOfEveryShape) {
        "abd\n" + repeat(line, 10),
        {0, 0, 0}},
   };
-  for (const ScanForm& form : forms()) expectSkips(form, cases);
+  for (const ScanForm& form : linkedScanForms()) expectSkips(form, cases);
 }
 
 // Where the texts part behind lines near the length that ends a piece, or near the end of the
@@ -280,11 +247,11 @@ TEST(SamePieces, TakesThePiecesBeforeWhereTheTextsPart) {
        line(40) + "\x1a" + tailTwo,
        {41, 41, 1}},
   };
-  for (const ScanForm& form : forms()) expectSkips(form, cases);
+  for (const ScanForm& form : linkedScanForms()) expectSkips(form, cases);
 }
 
 TEST(FindSpecial, FindsTheFirstLfCrCtrlZOrZeroByte) {
-  for (const ScanForm& form : forms()) {
+  for (const ScanForm& form : linkedScanForms()) {
     std::string s(100, 'x');
     s[70] = '\t';  // below Ctrl-Z, but ordinary
     s[71] = '\x1b';
@@ -308,7 +275,7 @@ TEST(FindSpecial, FindsTheFirstLfCrCtrlZOrZeroByte) {
 }
 
 TEST(FindBreak, PassesZeroBytesAndFindsTheFirstLfCrOrCtrlZ) {
-  for (const ScanForm& form : forms()) {
+  for (const ScanForm& form : linkedScanForms()) {
     std::string s(100, '\0');
     for (char special : {'\n', '\r', '\x1a'}) {
       for (size_t at : {0, 3, 4, 7, 8, 15, 16, 90, 99}) {
@@ -326,7 +293,7 @@ TEST(FindBreak, PassesZeroBytesAndFindsTheFirstLfCrOrCtrlZ) {
 
 TEST(DifferingBytes, SetsTheBitOfEachByteThatDiffers) {
   const std::vector<size_t> cases[] = {{}, {0}, {31}, {3, 4}, {0, 7, 8, 15, 16, 30, 31}};
-  for (const ScanForm& form : forms()) {
+  for (const ScanForm& form : linkedScanForms()) {
     for (const std::vector<size_t>& differ : cases) {
       std::vector<unsigned char> a(kDiffBytes, 'a'), b(kDiffBytes, 'a');
       uint32_t expected = 0;
@@ -352,7 +319,7 @@ std::string filled(size_t n, char c, const std::string& end) {
 // first stretch on): a piece that ends by its length at a block's end, a CR as a block's last
 // byte, a line end split between two blocks.
 TEST(SamePieces, TakesWholePiecesAtBlockEdges) {
-  for (const ScanForm& form : forms()) {
+  for (const ScanForm& form : linkedScanForms()) {
     const size_t s = form.stretch, block = 4 * s;
     const std::string tailOne(300, '1'), tailTwo(300, '2');
     // A line whose LF begins the first block, then a piece that ends by its length where a
@@ -396,7 +363,7 @@ namespace {
 
 // Every form on the cases, with fold as given (expectSkips).
 void expectRuns(const std::vector<SkipCase>& cases, bool fold) {
-  for (const ScanForm& form : forms()) expectSkips(form, cases, fold);
+  for (const ScanForm& form : linkedScanForms()) expectSkips(form, cases, fold);
 }
 
 // Lines of the given lengths, made of letters, each ended by end.
@@ -539,8 +506,7 @@ TEST(SamePieces, FoldsOnlyTheCaseOfLetters) {
   std::string lower = linesOf(lengths, "\n");
   std::string upper = lower;
   for (size_t i = 0; i < upper.size(); i += 3) upper[i] = static_cast<char>(upper[i] - 0x20);
-  std::string upperCrLf;
-  for (char c : upper) upperCrLf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  std::string upperCrLf = withCrLf(upper);
   std::vector<SkipCase> cases = {
       {"letters in either case", lower + tailOne, upper + tailTwo, {5100, 5100, 100}},
       {"letters in either case, CR LF against LF",

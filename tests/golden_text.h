@@ -32,3 +32,11 @@ inline std::string withCrLf(const std::string& text) {
   }
   return out;
 }
+
+// The text with the CR of every CR LF left out.
+inline std::string withoutCrLf(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i)
+    if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
+  return out;
+}
