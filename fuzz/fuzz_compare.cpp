@@ -1,6 +1,7 @@
 // The text and binary comparisons on two inputs cut from the fuzz data, or on one input and a
-// copy of it with other line ends or a byte changed, with switches and buffer sizes from it: no
-// crash, no sanitizer report, and the output and the exit status byte for byte the plain models'.
+// copy of it with other line ends or a byte changed (and other bytes behind a Ctrl-Z), with
+// switches and buffer sizes from it: no crash, no sanitizer report, and the output and the exit
+// status byte for byte the plain models'.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -44,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (!two.empty()) two[split % two.size()] ^= 0x20;
       break;
   }
+  // Behind a Ctrl-Z a copy holds other bytes: a text comparison that reads past one then reports
+  // pieces that the model does not have.
+  if ((flags >> 5) & 3) two = withOtherBytesBehindCtrlZ(two);
 
   MemoryFileSystem fs;
   fs.files["1"] = {one, maxRead, -1, !(flags & 8)};

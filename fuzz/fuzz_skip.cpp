@@ -1,9 +1,9 @@
 // Every form of the skip that the build links and this processor runs, on two texts cut from the
-// fuzz data or on one text and a copy of it with other line ends or the other case, each in a
-// buffer of its exact size: what a form takes holds exactly the pieces it counts, the same on
-// both sides, whole; and forms that look at as many bytes at a time agree. The comparisons hand
-// the skip only texts of 16 KiB or more to a vector form other than SSE2; here every form sees
-// every input.
+// fuzz data or on one text and a copy of it with other line ends or the other case (and other
+// bytes behind a Ctrl-Z), each in a buffer of its exact size: what a form takes holds exactly the
+// pieces it counts, the same on both sides, whole; and forms that look at as many bytes at a time
+// agree. The comparisons hand the skip only texts of 16 KiB or more to a vector form other than
+// SSE2; here every form sees every input.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -54,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') c ^= 0x20;
       break;
   }
+  // Behind a Ctrl-Z a copy holds other bytes, so that a run past one takes pieces that differ.
+  if ((flags >> 1) & 3) two = withOtherBytesBehindCtrlZ(two);
   if (flags & 8) std::swap(one, two);
   // Buffers of just the texts' sizes, so that the sanitizer sees a read behind them.
   std::vector<char> bufOne(one.begin(), one.end()), bufTwo(two.begin(), two.end());

@@ -560,3 +560,209 @@ TEST(SamePieces, TellsACrFromACtrlZInABlock) {
 }
 
 }  // namespace
+
+namespace {
+
+// What may stop a run of pieces, put at one place of two texts.
+enum class Stop { difference, ctrlZBoth, ctrlZOne, loneCr, crCrLf, crBeforeCtrlZ, longLine };
+
+const char* stopName(Stop s) {
+  switch (s) {
+    case Stop::difference:
+      return "a difference";
+    case Stop::ctrlZBoth:
+      return "a Ctrl-Z on both sides";
+    case Stop::ctrlZOne:
+      return "a Ctrl-Z on one side";
+    case Stop::loneCr:
+      return "a lone CR";
+    case Stop::crCrLf:
+      return "CR CR LF";
+    case Stop::crBeforeCtrlZ:
+      return "a CR before a Ctrl-Z";
+    case Stop::longLine:
+      return "a line of 1021 to 1025 characters";
+  }
+  return "?";
+}
+
+// Where each piece of a text ends, by the model's rules, and how far two texts hold the same
+// pieces: a cheap check of a run, made once for all forms.
+struct ModelPieces {
+  std::vector<size_t> endOne, endTwo;  // just past each piece's last byte
+  size_t same;                         // the pairs at the front that are the same
+};
+
+std::vector<size_t> pieceEnds(const std::string& s) {
+  std::vector<size_t> ends;
+  size_t length = 0;
+  for (size_t i = 0; i < s.size() && s[i] != '\x1a'; ++i) {
+    if (s[i] == '\r') continue;
+    ++length;
+    if (s[i] == '\n' || length == kMaxPiece) {
+      ends.push_back(i + 1);
+      length = 0;
+    }
+  }
+  return ends;
+}
+
+ModelPieces modelOf(const std::string& one, const std::string& two, bool fold) {
+  ModelPieces m{pieceEnds(one), pieceEnds(two), 0};
+  std::vector<std::string> a = modelPieces(one), b = modelPieces(two);
+  while (m.same < m.endOne.size() && m.same < m.endTwo.size() &&
+         modelSame(a[m.same], b[m.same], fold))
+    ++m.same;
+  return m;
+}
+
+// The run holds whole pieces, the same on both sides: it ends where its last piece does (or
+// behind CRs that follow that piece, which belong to no piece), on both sides.
+bool endsAtPiece(const std::string& s, const std::vector<size_t>& ends, const SameRun& run,
+                 size_t taken) {
+  size_t end = run.pieces == 0 ? 0 : ends[run.pieces - 1];
+  if (taken < end) return false;
+  for (size_t i = end; i < taken; ++i)
+    if (s[i] != '\r') return false;
+  return true;
+}
+
+// Lines of the given lengths, in turn, until the text holds at least size bytes; letters, the
+// upper case on the second side where upper is set.
+std::vector<std::string> linesTo(const std::vector<size_t>& lengths, size_t size) {
+  std::vector<std::string> lines;
+  for (size_t n = 0, i = 0; n < size; ++i) {
+    std::string line;
+    for (size_t k = 0; k < lengths[i % lengths.size()]; ++k)
+      line += static_cast<char>('a' + (i * 7 + k) % 26);
+    n += line.size() + 1;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// Puts the stop into line i of both texts (with its line end), at character j.
+void putStop(Stop stop, size_t i, size_t j, std::string& one, std::string& two) {
+  const bool twoHasCr = two.size() >= 2 && two[two.size() - 2] == '\r';
+  const bool oneHasCr = one.size() >= 2 && one[one.size() - 2] == '\r';
+  switch (stop) {
+    case Stop::difference:
+      two.insert(j, "#");
+      break;
+    case Stop::ctrlZBoth:
+      one.insert(j, "\x1a");
+      two.insert(j, "\x1a");
+      break;
+    case Stop::ctrlZOne:
+      one.insert(j, "\x1a");
+      break;
+    case Stop::loneCr:
+      one.insert(j, "\r");
+      break;
+    case Stop::crCrLf: {  // on the CR LF side, against an LF
+      std::string& crSide = twoHasCr && !oneHasCr ? two : one;
+      std::string& lfSide = twoHasCr && !oneHasCr ? one : two;
+      crSide.replace(j, std::string::npos, "\r\r\n");
+      lfSide.replace(j, std::string::npos, "\n");
+      break;
+    }
+    case Stop::crBeforeCtrlZ:
+      one.insert(j, "\r\x1a");
+      two.insert(j, "\x1a");
+      break;
+    case Stop::longLine: {  // its first piece may end by its length
+      std::string longer(1021 + i % 5 - j, 'L');
+      one.insert(j, longer);
+      two.insert(j, longer);
+      break;
+    }
+  }
+}
+
+// Every thing that must stop a run of the skip, at every place in a window of some 300 bytes
+// deep in the texts, so that it sits before the first LF of a vector, after its first, second,
+// third and last, at a vector's last byte and across two, in each kind of block: in lines of
+// lengths that give a vector of 32 bytes no LF, one, two, three or more, with lines ended in
+// CR LF on one side and LF on the other, or alike, and with case folded. The skip must stop at
+// the start of the piece that holds the stop or earlier, and take whole pieces the same on both
+// sides. The bytes behind each stop differ, so that a run past one is also a wrong count. A
+// line long enough to end a piece by its length need not stop the skip, but it must be taken
+// whole.
+TEST(SamePieces, StopsAtEveryStopOnEveryPath) {
+  const std::vector<std::vector<size_t>> shapes = {
+      {100}, {70}, {40}, {31}, {20}, {15}, {9}, {5}, {2}, {0}, {0, 3, 1, 30, 7, 0, 12, 2, 61, 4}};
+  const std::pair<std::string, std::string> ends[] = {
+      {"\r\n", "\n"}, {"\n", "\r\n"}, {"\n", "\n"}, {"\r\n", "\r\n"}};
+  const Stop stops[] = {Stop::difference, Stop::ctrlZBoth,     Stop::loneCr,  Stop::crCrLf,
+                        Stop::ctrlZOne,   Stop::crBeforeCtrlZ, Stop::longLine};
+  const std::vector<ScanForm> forms = linkedScanForms();
+  constexpr size_t kFrom = 640, kWindow = 300, kSize = 1800;
+  size_t failures = 0;
+  for (const std::vector<size_t>& shape : shapes) {
+    const std::vector<std::string> lines = linesTo(shape, kSize);
+    for (const auto& end : ends) {
+      for (bool fold : {false, true}) {
+        if (fold && end.first == end.second && end.first == "\r\n") continue;  // as with LF
+        // The texts before line i, line i, and the texts behind it.
+        std::vector<std::string> linesOne, linesTwo;
+        for (const std::string& line : lines) {
+          linesOne.push_back(line + end.first);
+          linesTwo.push_back(line + end.second);
+          if (fold)
+            for (char& c : linesTwo.back())
+              if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 0x20);
+        }
+        std::string headOne, headTwo;
+        size_t i = 0;
+        for (size_t start = 0; start < kFrom; start += lines[i].size() + 1, ++i) {
+          headOne += linesOne[i];
+          headTwo += linesTwo[i];
+        }
+        for (size_t start = kFrom; start < kFrom + kWindow; start += lines[i].size() + 1, ++i) {
+          std::string tailOne, tailTwo;
+          for (size_t n = i + 1; n < lines.size(); ++n) {
+            tailOne += linesOne[n];
+            tailTwo += linesTwo[n];
+          }
+          tailOne += std::string(300, '1');
+          tailTwo += std::string(300, '2');
+          for (Stop stop : stops) {
+            const size_t length = lines[i].size();
+            for (size_t j = 0; j <= length; ++j) {
+              if ((stop == Stop::crCrLf || stop == Stop::longLine) != (j == length)) continue;
+              std::string lineOne = linesOne[i], lineTwo = linesTwo[i];
+              putStop(stop, i, j, lineOne, lineTwo);
+              const std::string one = headOne + lineOne + tailOne,
+                                two = headTwo + lineTwo + tailTwo;
+              const ModelPieces model = modelOf(one, two, fold);
+              std::vector<char> bufOne(one.begin(), one.end()), bufTwo(two.begin(), two.end());
+              for (const ScanForm& form : forms) {
+                SameRun run =
+                    form.samePieces(bufOne.data(), one.size(), bufTwo.data(), two.size(), fold);
+                bool sound = run.pieces <= model.same && run.one <= one.size() &&
+                             run.two <= two.size() &&
+                             endsAtPiece(one, model.endOne, run, run.one) &&
+                             endsAtPiece(two, model.endTwo, run, run.two);
+                if (sound && (run.pieces <= i || stop == Stop::longLine)) continue;
+                if (++failures <= 20)
+                  ADD_FAILURE() << form.name << ": " << stopName(stop) << " in line " << i
+                                << ", character " << j << ", lines of " << shape[0]
+                                << (shape.size() > 1 ? " and others" : "") << ", ends "
+                                << (end.first == "\r\n" ? "CR LF" : "LF") << " against "
+                                << (end.second == "\r\n" ? "CR LF" : "LF")
+                                << (fold ? ", folded" : "") << ": took " << run.pieces
+                                << " pieces, " << run.one << " and " << run.two << " bytes"
+                                << (sound ? "" : ", not whole or not the same");
+              }
+            }
+          }
+          headOne += linesOne[i];
+          headTwo += linesTwo[i];
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0u);
+}
+
+}  // namespace

@@ -47,6 +47,13 @@ const struct Fixture {
     // Names outside every ANSI code page that has \xc3\xa9: on Windows the wide calls find them.
     {"\xe6\x97\xa5\xe6\x9c\xac.txt", "alpha\nbeta\ngamma\n"},  // 日本.txt
     {"\xce\xa9.txt", "alpha\nbeta\nGamma\n"},                  // Ω.txt
+    // A Ctrl-Z among many empty lines, CR LF against LF, different text behind it (128 and 65
+    // bytes).
+    {"zcrlf.txt", withCrLf(std::string(3, '\n') + "\x1a" + std::string(59, '\n')) + "a\r\n"},
+    {"zlf.txt", std::string(3, '\n') + "\x1a" + std::string(59, '\n') + "b\n"},
+    // A DOS text and its Unix copy: junk of their own behind the Ctrl-Z.
+    {"dos.txt", withCrLf(lines(30, "") + "\x1a" + std::string(20, '\n') + "old junk\n")},
+    {"unix.txt", lines(30, "") + "\x1a" + std::string(20, '\n') + "new junk\n"},
 };
 
 const std::string kOldNewBlock =
@@ -75,6 +82,19 @@ const struct Case {
     {"$DUET /N old.txt new.txt >out.txt; s=$?; cat out.txt; exit $s",
      "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.", 1},
     {"$DUET old.txt old.txt", "Text comparison of OLD.TXT and OLD.TXT\nNo differences encountered.",
+     0},
+    // The text of each ends at its Ctrl-Z, whatever follows it and whichever line ends.
+    {"$DUET zcrlf.txt zlf.txt",
+     "Text comparison of ZCRLF.TXT and ZLF.TXT\nZCRLF.TXT longer than ZLF.TXT.\n"
+     "No differences encountered.",
+     0},
+    {"$DUET /C zlf.txt zcrlf.txt",
+     "Text comparison of ZLF.TXT and ZCRLF.TXT     Without case sensitivity.\n"
+     "ZCRLF.TXT longer than ZLF.TXT.\nNo differences encountered.",
+     0},
+    {"$DUET /N dos.txt unix.txt",
+     "Text comparison of DOS.TXT and UNIX.TXT\nDOS.TXT longer than UNIX.TXT.\n"
+     "No differences encountered.",
      0},
     // Shown upper-cased, opened as typed.
     {"$DUET /c Mixed.Txt old.txt",

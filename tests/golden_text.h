@@ -40,3 +40,17 @@ inline std::string withoutCrLf(const std::string& text) {
     if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
   return out;
 }
+
+// The text with the bytes behind its first Ctrl-Z changed, each to another that is no letter in
+// the other case, while CR, LF and Ctrl-Z stay and none is made: the lines behind it keep their
+// shape, but whatever reads past the Ctrl-Z finds other pieces there than the original has.
+inline std::string withOtherBytesBehindCtrlZ(std::string text) {
+  size_t ctrlZ = text.find('\x1a');
+  if (ctrlZ == std::string::npos) return text;
+  for (size_t i = ctrlZ + 1; i < text.size(); ++i) {
+    char c = text[i];
+    if (c != '\n' && c != '\r' && c != '\x1a' && c != '\x0b' && c != '\x0c' && c != '\x1b')
+      text[i] = static_cast<char>(c ^ 1);
+  }
+  return text;
+}
