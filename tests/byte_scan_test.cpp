@@ -595,8 +595,8 @@ struct ModelPieces {
 
 std::vector<size_t> pieceEnds(const std::string& s) {
   std::vector<size_t> ends;
-  size_t length = 0;
-  for (size_t i = 0; i < s.size() && s[i] != '\x1a'; ++i) {
+  size_t length = 0, i = 0;
+  for (; i < s.size() && s[i] != '\x1a'; ++i) {
     if (s[i] == '\r') continue;
     ++length;
     if (s[i] == '\n' || length == kMaxPiece) {
@@ -604,15 +604,25 @@ std::vector<size_t> pieceEnds(const std::string& s) {
       length = 0;
     }
   }
+  if (length != 0) ends.push_back(i);  // a last piece without LF
   return ends;
+}
+
+// Piece k of s, which ends at ends[k], without its CRs.
+void pieceAt(const std::string& s, const std::vector<size_t>& ends, size_t k, std::string& piece) {
+  piece.clear();
+  for (size_t i = k == 0 ? 0 : ends[k - 1]; i < ends[k]; ++i)
+    if (s[i] != '\r') piece += s[i];
 }
 
 ModelPieces modelOf(const std::string& one, const std::string& two, bool fold) {
   ModelPieces m{pieceEnds(one), pieceEnds(two), 0};
-  std::vector<std::string> a = modelPieces(one), b = modelPieces(two);
-  while (m.same < m.endOne.size() && m.same < m.endTwo.size() &&
-         modelSame(a[m.same], b[m.same], fold))
-    ++m.same;
+  std::string a, b;
+  for (; m.same < m.endOne.size() && m.same < m.endTwo.size(); ++m.same) {
+    pieceAt(one, m.endOne, m.same, a);
+    pieceAt(two, m.endTwo, m.same, b);
+    if (!modelSame(a, b, fold)) break;
+  }
   return m;
 }
 
