@@ -242,6 +242,10 @@ TEST(SamePieces, TakesThePiecesBeforeWhereTheTextsPart) {
        line(40) + "\rx" + tailOne,
        line(40) + "x" + tailTwo,
        {41, 41, 1}},
+      {"the texts part at an LF in the first stretch",
+       "abc\nx" + tailOne,
+       "abcQx" + tailTwo,
+       {0, 0, 0}},
       {"a Ctrl-Z before they part",
        line(40) + "\x1a" + tailOne,
        line(40) + "\x1a" + tailTwo,
@@ -773,6 +777,123 @@ TEST(SamePieces, StopsAtEveryStopOnEveryPath) {
     }
   }
   EXPECT_EQ(failures, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Whether byte x of the first text and byte y of the second are the same with case folded: equal,
+// or the same letter, a-z or A-Z, in the other case.
+bool sameFolded(unsigned char x, unsigned char y) {
+  unsigned char lower = static_cast<unsigned char>(x | 0x20);
+  return x == y || (lower >= 'a' && lower <= 'z' && (x ^ y) == 0x20);
+}
+
+// Every pair of bytes with case folded, on every form: once in the first stretch, once deep in a
+// block, and there also in a CR LF text against an LF one. Bytes that shape the pieces (LF, CR,
+// Ctrl-Z) are left to the other tables. A pair that is the same is taken with the rest; any
+// other stops the skip at the start of its line.
+TEST(SamePieces, FoldsEveryPairOfBytesAsTheModelDoes) {
+  constexpr size_t kLine = 50, kLines = 12;
+  const std::string lfText = linesOf(std::vector<size_t>(kLines, kLine), "\n");
+  const std::string crLfText = withCrLf(lfText);
+  const std::string tailOne(300, '1'), tailTwo(300, '2');
+  struct Place {
+    const char* name;
+    size_t line;
+    bool crLf;  // the first text ends its lines in CR LF
+  };
+  const Place places[] = {
+      {"in the first stretch", 0, false}, {"deep in a block", 8, false}, {"CR LF, deep", 8, true}};
+  size_t failures = 0;
+  for (const ScanForm& form : linkedScanForms()) {
+    for (const Place& place : places) {
+      std::string one = (place.crLf ? crLfText : lfText) + tailOne, two = lfText + tailTwo;
+      const size_t lineOne = place.line * (kLine + (place.crLf ? 2 : 1));
+      const size_t atOne = lineOne + 20, atTwo = place.line * (kLine + 1) + 20;
+      for (unsigned x = 0; x < 256; ++x) {
+        if (x == '\n' || x == '\r' || x == 0x1a) continue;
+        for (unsigned y = 0; y < 256; ++y) {
+          if (y == '\n' || y == '\r' || y == 0x1a) continue;
+          one[atOne] = static_cast<char>(x);
+          two[atTwo] = static_cast<char>(y);
+          SameRun run = form.samePieces(one.data(), one.size(), two.data(), two.size(), true);
+          bool same = sameFolded(static_cast<unsigned char>(x), static_cast<unsigned char>(y));
+          size_t pieces = same ? kLines : place.line;
+          SameRun expected = {pieces * (kLine + (place.crLf ? 2 : 1)), pieces * (kLine + 1),
+                              pieces};
+          if (run.one == expected.one && run.two == expected.two && run.pieces == expected.pieces)
+            continue;
+          if (++failures <= 10)
+            ADD_FAILURE() << form.name << ": 0x" << std::hex << x << " against 0x" << y << std::dec
+                          << " " << place.name << ": took " << run.pieces << " pieces, expected "
+                          << expected.pieces;
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// Every length of buffer up to 300 bytes, at every offset from an aligned start, and the byte
+// looked for at every place: exact-size buffers, so that a sanitizer sees any read behind them.
+TEST(FindSpecial, FindsEveryPlaceInEveryLengthAndOffset) {
+  for (const ScanForm& form : linkedScanForms()) {
+    for (size_t offset = 0; offset < 16; offset += 5) {
+      for (size_t n = 0; n <= 300; ++n) {
+        std::vector<char> buf(offset + n, 'x');
+        const char* begin = buf.data() + offset;
+        const char* end = begin + n;
+        ASSERT_EQ(form.findSpecial(begin, end), end) << form.name << " " << n;
+        ASSERT_EQ(form.findBreak(begin, end), end) << form.name << " " << n;
+        for (size_t at = 0; at < n; ++at) {
+          buf[offset + at] = '\0';
+          ASSERT_EQ(form.findSpecial(begin, end) - begin, static_cast<ptrdiff_t>(at))
+              << form.name << " zero byte at " << at << " of " << n;
+          ASSERT_EQ(form.findBreak(begin, end), end) << form.name << " " << at << " of " << n;
+          buf[offset + at] = at % 3 == 0 ? '\n' : at % 3 == 1 ? '\r' : '\x1a';
+          ASSERT_EQ(form.findSpecial(begin, end) - begin, static_cast<ptrdiff_t>(at))
+              << form.name << " " << at << " of " << n;
+          ASSERT_EQ(form.findBreak(begin, end) - begin, static_cast<ptrdiff_t>(at))
+              << form.name << " " << at << " of " << n;
+          buf[offset + at] = 'x';
+        }
+      }
+    }
+  }
+}
+
+// Two equal texts of every length up to 700 bytes, in exact-size buffers, and a difference at
+// every place: the skip takes whole pieces, the same on both sides, and never the piece that
+// holds the difference.
+TEST(SamePieces, StopsAtEveryPlaceInEveryLength) {
+  const std::string text =
+      linesOf({9, 0, 30, 1, 70, 3, 5, 120, 2, 15, 64, 63, 8, 200, 4, 40}, "\n");
+  for (const ScanForm& form : linkedScanForms()) {
+    for (size_t n = 0; n <= 700 && n <= text.size(); n += n < 300 ? 1 : 7) {
+      std::vector<char> one(text.begin(), text.begin() + n), two = one;
+      const std::string a(one.begin(), one.end());
+      for (size_t at = 0; at <= n; ++at) {
+        std::string b = a;
+        if (at < n) b[at] = '#';
+        std::copy(b.begin(), b.end(), two.begin());
+        SameRun run = form.samePieces(one.data(), n, two.data(), n, false);
+        const ModelPieces model = modelOf(a, b, false);
+        size_t stopLine = at < n ? std::count(a.begin(), a.begin() + at, '\n') : n;
+        bool sound = run.pieces <= model.same && run.pieces <= stopLine &&
+                     endsAtPiece(a, model.endOne, run, run.one) &&
+                     endsAtPiece(b, model.endTwo, run, run.two);
+        ASSERT_TRUE(sound) << form.name << ": a difference at " << at << " of " << n << ": took "
+                           << run.pieces << " pieces, " << run.one << " and " << run.two
+                           << " bytes";
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ struct Reader {
 };
 
 // Every piece the reader delivers, whole (zero bytes included).
-Pieces readAll(const std::string& bytes, size_t maxRead) {
+Pieces readAll(const std::string& bytes, size_t maxRead, size_t bufferSize = 64 * 1024) {
   MemorySource source(bytes, maxRead);
-  Reader r(source);
+  Reader r(source, bufferSize);
   LineReader& reader = r.reader;
   Pieces pieces;
   Piece piece;
@@ -100,6 +100,31 @@ TEST(LineReader, LongFileCrossesManyRefills) {
   Pieces pieces = readAll(bytes, SIZE_MAX);
   ASSERT_EQ(pieces.size(), 20000u);
   for (const std::string& p : pieces) ASSERT_EQ(p, "0123456789abcdef\n");
+}
+
+// A fill shorter than the buffer leaves the bytes of an earlier one behind it: a CR that ends
+// the fill is no CR LF, whatever stands behind it.
+TEST(LineReader, ACrThatEndsAFillIsNotJoinedToAStaleLf) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    size_t bufferSize;
+    Pieces pieces;
+  } const cases[] = {
+      {"the last fill ends in CR, an LF of the first behind it",
+       "abc\nefg\nij\r",
+       8,
+       {"abc\n", "efg\n", "ij"}},
+      {"the last fill ends in CR, another LF behind it",
+       "ab\ndefg\nx\r",
+       8,
+       {"ab\n", "defg\n", "x"}},
+      {"a whole CR LF in the last fill", "abc\nefg\nij\r\n", 8, {"abc\n", "efg\n", "ij\n"}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(readAll(c.bytes, SIZE_MAX, c.bufferSize), c.pieces) << c.name;
+    EXPECT_EQ(readAll(c.bytes, 3, c.bufferSize), c.pieces) << c.name << ", reads of 3 bytes";
+  }
 }
 
 TEST(LineReader, TextSizeStopsAtTheFirstZeroByte) {
