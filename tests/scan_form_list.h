@@ -1,9 +1,10 @@
 #pragma once
 
 // The forms of the scans that the build links and this processor can run, and the one the build
-// chose: for the scan tests and the skip's fuzz target. Build with DUET_SCAN_X86_64 set as the
-// build sets it.
+// chose: for the scan tests and the skip's fuzz target. Build with DUET_SCAN_X86_64 and
+// DUET_SCAN_FORM set as the build sets them.
 
+#include <string>
 #include <vector>
 
 #include "scan_forms.h"
@@ -37,9 +38,17 @@ inline std::vector<ScanForm> linkedScanForms() {
     all.push_back({"avx512", 64, 64, avx512::samePieces, sse2::findSpecial, sse2::findBreak,
                    sse2::differingBytes});
   // The chosen form runs SSE2 on texts shorter than 16 KiB, where the processor is not asked:
-  // with AVX-512 its CR LF loop is SSE2's on those and AVX-512's on longer ones.
-  all.push_back({"chosen", 64, widest == Vectors::avx512 ? kWidthVaries : 32, samePieces,
-                 findSpecial, findBreak, differingBytes});
+  // with AVX-512 its CR LF loop is SSE2's on those and AVX-512's on longer ones. A build pinned
+  // to one form (DUET_SCAN_FORM, for a benchmark) runs that one on texts of every length.
+  ScanForm chosen = {"chosen", 64, 32, samePieces, findSpecial, findBreak, differingBytes};
+  if (widest == Vectors::avx512) chosen.crLfWidth = kWidthVaries;
+  for (const ScanForm& form : all) {
+    if (std::string(form.name) == DUET_SCAN_FORM) {
+      chosen.stretch = form.stretch;
+      chosen.crLfWidth = form.crLfWidth;
+    }
+  }
+  all.push_back(chosen);
 #else
   all.push_back({"chosen", 32, 0, samePieces, findSpecial, findBreak, differingBytes});
 #endif
