@@ -288,8 +288,7 @@ struct Skip {
       size_t k = v.count;  // its LFs, when two at most
       uint32_t rest = lfs & (lfs - 1);
       if ((rest & (rest - 1)) != 0) {
-        good =
-            Scan::sameBytes(c, l, foldCase) & ((lfs & (0u - lfs)) - 1) & ~Scan::bytesOf(l, '\x1a');
+        good = Scan::sameBytes(c, l, foldCase) & ((lfs & (0u - lfs)) - 1);
         uint32_t left = lfs;  // the LF that begins the span of the next shift, and those behind
         for (k = 1;; ++k) {
           uint32_t from = ~((left & (0u - left)) - 1);
@@ -297,6 +296,7 @@ struct Skip {
           good |= Scan::sameBehindCr(c + k - 1, l, foldCase) & from & ((left & (0u - left)) - 1);
           if (left == 0) break;
         }
+        good &= ~Scan::bytesOf(l, '\x1a');  // in every span, not only the first
       }
       if (~good != 0) break;
       // Only a line that has passed kLongRun vectors without LF may be kMaxPiece bytes long.

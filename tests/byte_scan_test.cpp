@@ -497,6 +497,42 @@ TEST(SamePieces, StopsCrLfLinesAtEveryPlaceOfAVector) {
   expectRuns(cases, false);
 }
 
+// A Ctrl-Z at the same place on both sides of CR LF lines against LF lines, in a vector of the
+// LF side that holds no LF, one, two or many: lines of 0 to 70 characters, the Ctrl-Z in the
+// first, a middle or the last character of each of 40 lines in a row (for empty lines, a line
+// of a Ctrl-Z alone), so that it stands at every place of a vector. The run stops at the start
+// of that line.
+TEST(SamePieces, StopsCrLfLinesAtACtrlZOnBothSidesWhateverLfsTheVectorHolds) {
+  const std::string tailOne(300, '1'), tailTwo(300, '2');
+  std::vector<SkipCase> cases;
+  for (size_t length : {0, 1, 2, 3, 5, 9, 14, 20, 31, 40, 70}) {
+    std::vector<size_t> lengths(200, length);
+    const std::string many = linesOf(lengths, "\r\n"), manyLf = linesOf(lengths, "\n");
+    for (size_t line = 60; line < 100; ++line) {
+      const size_t start = line * (length + 2), startLf = line * (length + 1);
+      std::vector<size_t> places = {0, length / 2, length - 1};
+      if (length == 0) places = {0};
+      for (size_t at : places) {
+        std::string a = many, b = manyLf;
+        if (length == 0) {
+          a.insert(start, "\x1a");
+          b.insert(startLf, "\x1a");
+        } else {
+          a[start + at] = '\x1a';
+          b[startLf + at] = '\x1a';
+        }
+        cases.push_back({"lines of " + std::to_string(length) + ", a Ctrl-Z in line " +
+                             std::to_string(line) + ", character " + std::to_string(at),
+                         a + tailOne,
+                         b + tailTwo,
+                         {start, startLf, line}});
+      }
+    }
+  }
+  expectRuns(cases, false);
+  expectRuns(cases, true);
+}
+
 // With case folded, the same letters in either case are the same, in CR LF against LF lines
 // too; bytes 0x20 apart that are not both letters are not, wherever they stand: in the first
 // stretch, or deep in a run of blocks.
