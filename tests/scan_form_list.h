@@ -1,8 +1,8 @@
 #pragma once
 
 // The forms of the scans that the build links and this processor can run, and the one the build
-// chose: for the scan tests and the skip's fuzz target. Build with DUET_SCAN_X86_64 set as the
-// build sets it.
+// chose: for the scan tests and the skip's fuzz target. Build with DUET_SCAN_X86_64 and
+// DUET_SCAN_AARCH64 set as the build sets them.
 
 #include <vector>
 
@@ -40,6 +40,10 @@ inline std::vector<ScanForm> linkedScanForms() {
   // with AVX-512 its CR LF loop is SSE2's on those and AVX-512's on longer ones.
   all.push_back({"chosen", 64, widest == Vectors::avx512 ? kWidthVaries : 32, samePieces,
                  findSpecial, findBreak, differingBytes});
+#elif DUET_SCAN_AARCH64
+  all.push_back(
+      {"neon", 64, 32, neon::samePieces, neon::findSpecial, neon::findBreak, neon::differingBytes});
+  all.push_back({"chosen", 64, 32, samePieces, findSpecial, findBreak, differingBytes});
 #else
   all.push_back({"chosen", 32, 0, samePieces, findSpecial, findBreak, differingBytes});
 #endif
