@@ -274,6 +274,25 @@ TEST(FindSpecial, FindsTheFirstLfCrCtrlZOrZeroByte) {
   }
 }
 
+// Only LF, CR, Ctrl-Z and the zero byte stop findSpecial, and only the first three findBreak:
+// every byte value, in a text long enough for whole vectors and in one shorter than any.
+TEST(FindSpecial, StopsAtNoOtherByteValue) {
+  for (const ScanForm& form : linkedScanForms()) {
+    for (size_t size : {40, 9}) {
+      for (int v = 0; v < 256; ++v) {
+        std::vector<char> t(size, 'x');
+        t[size / 2] = static_cast<char>(v);
+        const char* end = t.data() + t.size();
+        bool isBreak = v == '\n' || v == '\r' || v == 0x1a;
+        long expected = isBreak || v == 0 ? static_cast<long>(size / 2) : static_cast<long>(size);
+        EXPECT_EQ(form.findSpecial(t.data(), end) - t.data(), expected) << form.name << " " << v;
+        expected = isBreak ? static_cast<long>(size / 2) : static_cast<long>(size);
+        EXPECT_EQ(form.findBreak(t.data(), end) - t.data(), expected) << form.name << " " << v;
+      }
+    }
+  }
+}
+
 TEST(FindBreak, PassesZeroBytesAndFindsTheFirstLfCrOrCtrlZ) {
   for (const ScanForm& form : linkedScanForms()) {
     std::string s(100, '\0');
@@ -567,6 +586,57 @@ TEST(SamePieces, FoldsOnlyTheCaseOfLetters) {
       cases.push_back({name, a + tailOne, b + tailTwo, expected});
     }
   }
+  expectRuns(cases, true);
+}
+
+// With case folded, a byte against the byte 0x20 apart from it, for every byte value that is
+// no LF, CR or Ctrl-Z either way: the same only for the letters, in the first stretch, deep in
+// a run of blocks, and in CR LF lines against LF lines.
+TEST(SamePieces, FoldsEveryByteValueAgainstTheOne0x20Apart) {
+  const std::string tailOne(300, '1'), tailTwo(300, '2');
+  std::vector<size_t> lengths(100, 50);
+  const std::string text = linesOf(lengths, "\n"), crLfText = withCrLf(text);
+  auto special = [](int c) { return c == '\n' || c == '\r' || c == 0x1a; };
+  std::vector<SkipCase> cases;
+  for (int x = 0; x < 256; ++x) {
+    const int y = x ^ 0x20;
+    if (special(x) || special(y)) continue;
+    const bool letter = (x | 0x20) >= 'a' && (x | 0x20) <= 'z';
+    const std::string name = "byte " + std::to_string(x) + " against " + std::to_string(y);
+    for (size_t line : {0, 70}) {
+      std::string a = text, b = text, c = crLfText;
+      a[line * 51 + 20] = static_cast<char>(x);
+      b[line * 51 + 20] = static_cast<char>(y);
+      c[line * 52 + 20] = static_cast<char>(x);
+      const std::string where = " in line " + std::to_string(line);
+      cases.push_back({name + where, a + tailOne, b + tailTwo,
+                       letter ? SameRun{5100, 5100, 100} : SameRun{line * 51, line * 51, line}});
+      cases.push_back({name + where + ", CR LF against LF", c + tailOne, b + tailTwo,
+                       letter ? SameRun{5200, 5100, 100} : SameRun{line * 52, line * 51, line}});
+    }
+  }
+  expectRuns(cases, true);
+}
+
+// Every byte value but LF, CR and Ctrl-Z is an ordinary character, in a block and in a stretch,
+// with case folded or not; LFs are counted wherever they stand in a block: one in each 16th
+// byte, or every byte an LF.
+TEST(SamePieces, CountsLfsAndPassesEveryOtherByteInABlock) {
+  const std::string tailOne(300, '1'), tailTwo(300, '2');
+  std::string every;
+  for (int i = 0; i < 4000; ++i) {
+    char c = static_cast<char>(i % 256);
+    if (c == '\n' || c == '\r' || c == '\x1a') c = 'x';
+    every += i % 100 == 99 ? '\n' : c;
+  }
+  const std::string sixteenths = repeat(std::string(15, 's') + "\n", 300);
+  const std::string empty(1000, '\n');
+  std::vector<SkipCase> cases = {
+      {"every byte value", every + tailOne, every + tailTwo, {4000, 4000, 40}},
+      {"an LF in each 16th byte", sixteenths + tailOne, sixteenths + tailTwo, {4800, 4800, 300}},
+      {"empty lines", empty + tailOne, empty + tailTwo, {1000, 1000, 1000}},
+  };
+  expectRuns(cases, false);
   expectRuns(cases, true);
 }
 
