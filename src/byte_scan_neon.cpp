@@ -60,13 +60,14 @@ inline uint32_t bits32(Bytes low, Bytes high) {
   return vgetq_lane_u32(vreinterpretq_u32_u8(sums), 0);
 }
 
-// What the bytes below 32 are to a block: an LF counts 1 in its lane, a CR or a Ctrl-Z 16.
-constexpr uint8_t kLfWeight = 1, kSpecialWeight = 16;
+// What the bytes below 32 are to a block, added up in its lanes with saturation: an LF counts
+// 1, a CR 16, and a Ctrl-Z fills the lane.
+constexpr uint8_t kLfWeight = 1, kCrWeight = 16, kCtrlZWeight = 0xff;
 inline uint8x16x2_t blockClasses() {
   uint8x16x2_t t = {{vdupq_n_u8(0), vdupq_n_u8(0)}};
   t.val[0] = vsetq_lane_u8(kLfWeight, t.val[0], '\n');
-  t.val[0] = vsetq_lane_u8(kSpecialWeight, t.val[0], '\r');
-  t.val[1] = vsetq_lane_u8(kSpecialWeight, t.val[1], 0x1a - 16);
+  t.val[0] = vsetq_lane_u8(kCrWeight, t.val[0], '\r');
+  t.val[1] = vsetq_lane_u8(kCtrlZWeight, t.val[1], 0x1a - 16);
   return t;
 }
 
@@ -119,40 +120,42 @@ struct NeonScan {
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;
-  // A lane of a block's counts sums half the block, 8 bytes: its LFs stay below kSpecialWeight,
-  // and 8 specials fit in the byte.
+  // A lane of a block's counts sums half the block, 8 bytes: its LFs stay below a CR's weight,
+  // and its LFs and CRs below a Ctrl-Z's.
   static constexpr size_t kHalfLanes = kBlock / 2 / 16;
-  static_assert(kHalfLanes * kLfWeight < kSpecialWeight, "the LFs of a lane stay below a CR");
-  static_assert(kHalfLanes * kSpecialWeight <= 255, "the counts of a lane fit in its byte");
+  static_assert(kHalfLanes * kLfWeight < kCrWeight, "the LFs of a lane stay below a CR");
+  static_assert(kHalfLanes * kCrWeight < kCtrlZWeight, "the CRs of a lane stay below a Ctrl-Z");
 
-  static bool sameBlock(const char* one, const char* two, bool foldCase, BlockPieces& block) {
+  // The counts of half a block in its lanes; or-s into differ where the halves at one and two
+  // are not the same.
+  static Bytes halfBlock(const char* one, const char* two, bool foldCase, Bytes& differ) {
     const uint8x16x2_t classes = blockClasses();
     const uint8x16x4_t letters = letterBits();
-    Bytes differ = vdupq_n_u8(0);
-    Bytes counts[2] = {vdupq_n_u8(0), vdupq_n_u8(0)};  // for each half of the block
-    for (size_t k = 0; k < kBlock; k += 64) {
+    Bytes counts = vdupq_n_u8(0);
+    for (size_t k = 0; k < kBlock / 2; k += 64) {
       uint8x16x4_t x = load64(one + k), y = load64(two + k);
-      Bytes& half = counts[k / (kBlock / 2)];
-      for (int i = 0; i < 4; i += 2) {
-        differ =
-            vorrq_u8(differ, vorrq_u8(differ16(x.val[i], y.val[i], foldCase, letters),
-                                      differ16(x.val[i + 1], y.val[i + 1], foldCase, letters)));
-        half = vaddq_u8(half,
-                        vaddq_u8(vqtbl2q_u8(classes, x.val[i]), vqtbl2q_u8(classes, x.val[i + 1])));
+      for (int i = 0; i < 4; ++i) {
+        differ = vorrq_u8(differ, differ16(x.val[i], y.val[i], foldCase, letters));
+        counts = vqaddq_u8(counts, vqtbl2q_u8(classes, x.val[i]));
       }
     }
-    if (anySet(differ)) return false;
-    // A lane of 16 or more holds a CR or a Ctrl-Z; the LFs are the low four bits.
-    block.cr = anySet(vandq_u8(vorrq_u8(counts[0], counts[1]), vdupq_n_u8(0xf0)));
-    if (block.cr) {  // a CR, or a Ctrl-Z, which ends the run
-      Bytes ctrlZs = vdupq_n_u8(0);
-      for (size_t k = 0; k < kBlock; k += 16)
-        ctrlZs = vorrq_u8(ctrlZs, vceqq_u8(load16(one + k), splat(0x1a)));
-      if (anySet(ctrlZs)) return false;
+    return counts;
+  }
+  static bool sameBlock(const char* one, const char* two, bool foldCase, BlockPieces& block) {
+    Bytes differ = vdupq_n_u8(0);
+    Bytes counts[2] = {halfBlock(one, two, foldCase, differ),
+                       halfBlock(one + kBlock / 2, two + kBlock / 2, foldCase, differ)};
+    // Most blocks differ nowhere and hold no CR or Ctrl-Z: one test for both.
+    Bytes most = vmaxq_u8(counts[0], counts[1]);
+    if (!anySet(vorrq_u8(differ, vcgeq_u8(most, vdupq_n_u8(kCrWeight))))) {
+      block.cr = false;
+      block.lfs = vaddlvq_u8(vaddq_u8(counts[0], counts[1]));
+      return true;
     }
-    const Bytes low = vdupq_n_u8(0x0f);
-    Bytes lfs = vaddq_u8(vandq_u8(counts[0], low), vandq_u8(counts[1], low));
-    block.lfs = vaddlvq_u8(lfs);
+    if (anySet(differ) || anySet(vceqq_u8(most, vdupq_n_u8(kCtrlZWeight)))) return false;
+    block.cr = true;
+    const Bytes lfBits = vdupq_n_u8(kCrWeight - 1);
+    block.lfs = vaddlvq_u8(vaddq_u8(vandq_u8(counts[0], lfBits), vandq_u8(counts[1], lfBits)));
     return true;
   }
   static size_t lastIn(const char* block, char c) {
