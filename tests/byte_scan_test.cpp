@@ -620,7 +620,7 @@ TEST(SamePieces, FoldsEveryByteValueAgainstTheOne0x20Apart) {
 
 // Every byte value but LF, CR and Ctrl-Z is an ordinary character, in a block and in a stretch,
 // with case folded or not; LFs are counted wherever they stand in a block: one in each 16th
-// byte, or every byte an LF.
+// byte, or every byte an LF; a CR in each 16th byte is no Ctrl-Z, and a Ctrl-Z among them is.
 TEST(SamePieces, CountsLfsAndPassesEveryOtherByteInABlock) {
   const std::string tailOne(300, '1'), tailTwo(300, '2');
   std::string every;
@@ -631,10 +631,15 @@ TEST(SamePieces, CountsLfsAndPassesEveryOtherByteInABlock) {
   }
   const std::string sixteenths = repeat(std::string(15, 's') + "\n", 300);
   const std::string empty(1000, '\n');
+  const std::string crs = repeat(std::string(14, 'c') + "\r\n", 300);
+  std::string ctrlZ = crs;
+  ctrlZ[200 * 16 + 14] = '\x1a';
   std::vector<SkipCase> cases = {
       {"every byte value", every + tailOne, every + tailTwo, {4000, 4000, 40}},
       {"an LF in each 16th byte", sixteenths + tailOne, sixteenths + tailTwo, {4800, 4800, 300}},
       {"empty lines", empty + tailOne, empty + tailTwo, {1000, 1000, 1000}},
+      {"a CR in each 16th byte", crs + tailOne, crs + tailTwo, {4800, 4800, 300}},
+      {"a CR in each 16th byte but a Ctrl-Z", ctrlZ, ctrlZ, {3200, 3200, 200}},
   };
   expectRuns(cases, false);
   expectRuns(cases, true);
