@@ -169,13 +169,22 @@ struct NeonScan {
     } while (m == 0);
     return k + static_cast<size_t>(highestSetBit(m)) + 1;
   }
+  // A stretch that is the same on both sides and holds no LF, CR or Ctrl-Z, as most stretches
+  // inside a long line are, is told by one test, before any mask is made.
   static StretchMasks<Mask> compare(const char* one, const char* two, bool foldCase) {
     const uint8x16x4_t letters = letterBits();
-    uint8x16x4_t x = load64Dealt(one), y = load64Dealt(two), stop, lf, cr;
+    const uint8x16x2_t breaks = breakTable(false);
+    uint8x16x4_t x = load64Dealt(one), y = load64Dealt(two), differ, stop, lf, cr;
+    Bytes any = vdupq_n_u8(0);
+    for (int i = 0; i < 4; ++i) {
+      differ.val[i] = differ16(x.val[i], y.val[i], foldCase, letters);
+      any = vorrq_u8(any, vorrq_u8(differ.val[i], vqtbl2q_u8(breaks, x.val[i])));
+    }
+    if (!anySet(any)) return StretchMasks<Mask>{0, 0, 0};
     for (int i = 0; i < 4; ++i) {
       // A Ctrl-Z stops the run like a difference.
-      Bytes differ = differ16(x.val[i], y.val[i], foldCase, letters);
-      stop.val[i] = vorrq_u8(vtstq_u8(differ, differ), vceqq_u8(x.val[i], splat(0x1a)));
+      stop.val[i] =
+          vorrq_u8(vtstq_u8(differ.val[i], differ.val[i]), vceqq_u8(x.val[i], splat(0x1a)));
       lf.val[i] = vceqq_u8(x.val[i], splat('\n'));
       cr.val[i] = vceqq_u8(x.val[i], splat('\r'));
     }

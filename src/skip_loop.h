@@ -281,7 +281,8 @@ struct Skip {
   // taken kVector bytes of lfText at a time. Byte j of such a vector stands for the byte of
   // crText d bytes further on, d being the LFs of the vector up to byte j; an LF needs a CR
   // before its match. A vector with at most two LFs is looked at with the masks of all three
-  // shifts and no branch that depends on where its LFs are. Every byte of crText in the span is
+  // shifts and no branch that depends on where its LFs are (a Scan with crLfVectorAnyLfs judges
+  // every vector in one go, whatever its LFs). Every byte of crText in the span is
   // then a match or a CR before an LF, so a lone CR there is a difference. Where a vector fails
   // (a difference, a Ctrl-Z, a line of kMaxPiece bytes or more, whose CRs, if any, would only
   // shorten it, or too few bytes left: the vector and 64 bytes of crText), stops at the start of
