@@ -4,8 +4,8 @@
 // - NEON has no instruction that gathers a bit from each byte. Where the skip needs such a mask
 //   (a stretch, bit i for byte i of 64), the 64 bytes are loaded dealt over four registers
 //   (ld4: register k holds bytes k, k + 4, k + 8, ...); a compare works byte by byte, so its
-//   results stay dealt alike, and three shift-and-inserts, one more and a narrowing shift put
-//   the bit of byte 4 j + k at bit 4 j + k (bits64).
+//   results stay dealt alike, and four shift-and-inserts and a narrowing shift put the bit of
+//   byte 4 j + k at bit 4 j + k (bits64). The masks are little-endian: so is the build.
 // - Blocks and lines that end in CR LF against LF are judged in registers, and only a yes or no
 //   and a count leave them: a mask is made only where the texts part.
 // - Table lookups (tbl) classify bytes: an index past the table's end gives zero, so a table of
@@ -37,11 +37,14 @@ inline Bytes splat(char c) {
 // Bit 4 j + k set where byte j of m.val[k] is all ones (each byte all ones or zero): with m from
 // a dealt load, bit i for byte i.
 inline uint64_t bits64(uint8x16x4_t m) {
-  Bytes first = vsriq_n_u8(m.val[1], m.val[0], 1);  // bit 7 from val[1], bit 6 from val[0]
+  // Bit 7 from val[1], the rest from val[0]; and from val[3] and val[2].
+  Bytes first = vsriq_n_u8(m.val[1], m.val[0], 1);
   Bytes second = vsriq_n_u8(m.val[3], m.val[2], 1);
-  Bytes four = vsriq_n_u8(second, first, 2);                        // bits 7 to 4: val[3] to val[0]
-  Bytes twice = vsriq_n_u8(four, four, 4);                          // the same four in bits 3 to 0
-  uint8x8_t nibbles = vshrn_n_u16(vreinterpretq_u16_u8(twice), 4);  // byte j: 2 j and 2 j + 1
+  // Bits 7 to 4 from val[3] to val[0], then the same four in bits 3 to 0 too.
+  Bytes four = vsriq_n_u8(second, first, 2);
+  Bytes twice = vsriq_n_u8(four, four, 4);
+  // Byte j: the low four bits from byte 2 j, the high four from byte 2 j + 1.
+  uint8x8_t nibbles = vshrn_n_u16(vreinterpretq_u16_u8(twice), 4);
   return vget_lane_u64(vreinterpret_u64_u8(nibbles), 0);
 }
 
@@ -120,11 +123,11 @@ struct NeonScan {
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;
-  // A lane of a block's counts sums half the block, 8 bytes: its LFs stay below a CR's weight,
-  // and its LFs and CRs below a Ctrl-Z's.
-  static constexpr size_t kHalfLanes = kBlock / 2 / 16;
-  static_assert(kHalfLanes * kLfWeight < kCrWeight, "the LFs of a lane stay below a CR");
-  static_assert(kHalfLanes * kCrWeight < kCtrlZWeight, "the CRs of a lane stay below a Ctrl-Z");
+  // A lane of the counts of half a block adds up kLaneBytes bytes, one of each register: its
+  // LFs stay below a CR's weight, and its LFs and CRs below a Ctrl-Z's.
+  static constexpr size_t kLaneBytes = kBlock / 2 / 16;
+  static_assert(kLaneBytes * kLfWeight < kCrWeight, "the LFs of a lane stay below a CR");
+  static_assert(kLaneBytes * kCrWeight < kCtrlZWeight, "the CRs of a lane stay below a Ctrl-Z");
 
   // The counts of half a block in its lanes; or-s into differ where the halves at one and two
   // are not the same.
@@ -132,10 +135,20 @@ struct NeonScan {
     const uint8x16x2_t classes = blockClasses();
     const uint8x16x4_t letters = letterBits();
     Bytes counts = vdupq_n_u8(0);
+    // 64 bytes a load; where case is folded, the letters' table takes four more registers, and
+    // loads of 16 bytes leave the compiler the room it needs.
+    if (foldCase) {
+      for (size_t k = 0; k < kBlock / 2; k += 16) {
+        Bytes x = load16(one + k);
+        differ = vorrq_u8(differ, differ16(x, load16(two + k), true, letters));
+        counts = vqaddq_u8(counts, vqtbl2q_u8(classes, x));
+      }
+      return counts;
+    }
     for (size_t k = 0; k < kBlock / 2; k += 64) {
       uint8x16x4_t x = load64(one + k), y = load64(two + k);
       for (int i = 0; i < 4; ++i) {
-        differ = vorrq_u8(differ, differ16(x.val[i], y.val[i], foldCase, letters));
+        differ = vorrq_u8(differ, differ16(x.val[i], y.val[i], false, letters));
         counts = vqaddq_u8(counts, vqtbl2q_u8(classes, x.val[i]));
       }
     }
@@ -198,6 +211,7 @@ struct NeonScan {
   static int count(Mask m) { return __builtin_popcountll(m); }
 
   static_assert(kVector == 32, "two registers of the LF side for a vector");
+  static_assert(2 * kVector == 64, "its matches lie in the 64 bytes of a lookup's four registers");
   // Only for a line that may reach kMaxPiece in crLfVectors.
   static uint32_t bytesOf(const char* a, char c) {
     return bits32(vceqq_u8(load16(a), splat(c)), vceqq_u8(load16(a + 16), splat(c)));
