@@ -115,8 +115,10 @@ inline Bytes sumsUpTo(Bytes v) {
   return vaddq_u8(v, vextq_u8(zero, v, 8));
 }
 
+// Whether a byte of v is not zero: the largest of its four 32-bit lanes, which needs no
+// widening.
 inline bool anySet(Bytes v) {
-  return vmaxvq_u8(v) != 0;
+  return vmaxvq_u32(vreinterpretq_u32_u8(v)) != 0;
 }
 
 struct NeonScan {
@@ -238,7 +240,7 @@ struct NeonScan {
       bad =
           vorrq_u8(bad, vorrq_u8(differ16(y[h], match, foldCase, letters), vorrq_u8(noCr, ctrlZ)));
     }
-    size_t lfs = static_cast<uint8_t>(0 - vgetq_lane_u8(minusLfs[1], 15));
+    size_t lfs = vgetq_lane_u8(vreinterpretq_u8_s8(vnegq_s8(vreinterpretq_s8_u8(minusLfs[1]))), 15);
     return VectorTaken{!anySet(bad), lfs};
   }
 };
