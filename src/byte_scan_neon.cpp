@@ -7,7 +7,8 @@
 //   results stay dealt alike, and four shift-and-inserts and a narrowing shift put the bit of
 //   byte 4 j + k at bit 4 j + k (bits64). The masks are little-endian: so is the build.
 // - Blocks and lines that end in CR LF against LF are judged in registers, and only a yes or no
-//   and a count leave them: a mask is made only where the texts part.
+//   and a count leave them: masks are made only for a stretch, where the run may end, and only
+//   when it holds something to mark.
 // - Table lookups (tbl) classify bytes: an index past the table's end gives zero, so a table of
 //   the bytes below 32 says what a byte is among LF, CR, Ctrl-Z and zero in one instruction,
 //   and one of the bytes from 0x40 to 0x7f which of them are letters.
