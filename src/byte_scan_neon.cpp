@@ -221,27 +221,29 @@ struct NeonScan {
   }
   // Byte j of the vector at l stands for byte j + d of the 64 at c, d being the LFs of the
   // vector up to byte j, its own included: the byte a lookup in those 64 fetches. Where byte j
-  // is an LF, byte j + d - 1 must be its CR.
+  // is an LF, byte j + d - 1 must be its CR. The vector is loaded dealt over two registers
+  // (byte 2 i + k is byte i of register k), so that one sum of 16 lanes counts the LFs up to
+  // each odd byte, and one subtraction those up to each even byte.
   static VectorTaken crLfVectorAnyLfs(const char* c, const char* l, bool foldCase) {
     const uint8x16x4_t letters = letterBits();
-    const Bytes offsets = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    const Bytes evens = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
+    const Bytes odds = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
     uint8x16x4_t crBytes = load64(c);
-    Bytes y[2] = {load16(l), load16(l + 16)};
-    Bytes lf[2] = {vceqq_u8(y[0], splat('\n')), vceqq_u8(y[1], splat('\n'))};  // all ones: -1
-    Bytes minusLfs[2];  // minus the LFs up to each byte
-    minusLfs[0] = sumsUpTo(lf[0]);
-    minusLfs[1] = vaddq_u8(sumsUpTo(lf[1]), vdupq_laneq_u8(minusLfs[0], 15));
+    uint8x16x2_t y = vld2q_u8(reinterpret_cast<const uint8_t*>(l));
+    Bytes lf[2] = {vceqq_u8(y.val[0], splat('\n')), vceqq_u8(y.val[1], splat('\n'))};  // -1
+    Bytes minusOdd = sumsUpTo(vaddq_u8(lf[0], lf[1]));  // minus the LFs up to byte 2 i + 1
+    Bytes minusEven = vsubq_u8(minusOdd, lf[1]);        // and up to byte 2 i
+    Bytes at[2] = {vsubq_u8(evens, minusEven), vsubq_u8(odds, minusOdd)};
     Bytes bad = vdupq_n_u8(0);
-    for (int h = 0; h < 2; ++h) {
-      Bytes at = vsubq_u8(vaddq_u8(offsets, vdupq_n_u8(static_cast<uint8_t>(16 * h))), minusLfs[h]);
-      Bytes match = vqtbl4q_u8(crBytes, at);
-      Bytes before = vqtbl4q_u8(crBytes, vsubq_u8(at, vdupq_n_u8(1)));
-      Bytes noCr = vandq_u8(lf[h], veorq_u8(before, splat('\r')));
-      Bytes ctrlZ = vceqq_u8(y[h], splat(0x1a));
-      bad =
-          vorrq_u8(bad, vorrq_u8(differ16(y[h], match, foldCase, letters), vorrq_u8(noCr, ctrlZ)));
+    for (int k = 0; k < 2; ++k) {
+      Bytes match = vqtbl4q_u8(crBytes, at[k]);
+      Bytes before = vqtbl4q_u8(crBytes, vsubq_u8(at[k], vdupq_n_u8(1)));
+      Bytes noCr = vandq_u8(lf[k], veorq_u8(before, splat('\r')));
+      Bytes ctrlZ = vceqq_u8(y.val[k], splat(0x1a));
+      bad = vorrq_u8(bad,
+                     vorrq_u8(differ16(y.val[k], match, foldCase, letters), vorrq_u8(noCr, ctrlZ)));
     }
-    size_t lfs = vgetq_lane_u8(vreinterpretq_u8_s8(vnegq_s8(vreinterpretq_s8_u8(minusLfs[1]))), 15);
+    size_t lfs = vgetq_lane_u8(vreinterpretq_u8_s8(vnegq_s8(vreinterpretq_s8_u8(minusOdd))), 15);
     return VectorTaken{!anySet(bad), lfs};
   }
 };
