@@ -174,7 +174,8 @@ struct NeonScan {
     block.lfs = vaddlvq_u8(vaddq_u8(vandq_u8(counts[0], lfBits), vandq_u8(counts[1], lfBits)));
     return true;
   }
-  static size_t lastIn(const char* block, char c) {
+  // Out of line: seldom called, and inlined it crowds the registers of the loops around it.
+  __attribute__((noinline)) static size_t lastIn(const char* block, char c) {
     size_t k = kBlock;
     uint64_t m;
     do {
