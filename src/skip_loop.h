@@ -330,7 +330,7 @@ struct Skip {
           static_cast<size_t>(l + lowestSetBit(Scan::bytesOf(l, '\n') | 0x80000000u) -
                               lineStart(lfFrom, l)) >= kMaxPiece)
         break;
-      runWithoutLf = k != 0 ? 0 : runWithoutLf + 1;
+      runWithoutLf = (runWithoutLf + 1) & (0 - static_cast<size_t>(k == 0));
       l += kVector;
       c += kVector + k;
     }
