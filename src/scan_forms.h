@@ -6,8 +6,8 @@
 
 #include "byte_scan.h"
 
-// 32-bit words: for processors without SSE2 (a 386 under DOS, aarch64, s390x), on either byte
-// order.
+// 32-bit words: for processors without a vector unit that a form is written for (a 386 under
+// DOS, s390x), on either byte order.
 namespace words {
 // The bytes its skip looks at in one go; it leaves those behind the shorter text's last whole
 // stretch to the reader.
@@ -25,6 +25,14 @@ const char* findSpecial(const char* p, const char* limit);
 const char* findBreak(const char* p, const char* limit);
 uint32_t differingBytes(const unsigned char* a, const unsigned char* b);
 }  // namespace sse2
+
+// Advanced SIMD (NEON): every aarch64 processor.
+namespace neon {
+SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, bool foldCase);
+const char* findSpecial(const char* p, const char* limit);
+const char* findBreak(const char* p, const char* limit);
+uint32_t differingBytes(const unsigned char* a, const unsigned char* b);
+}  // namespace neon
 
 // The widest vectors of the forms below that the processor can run, asked of it directly.
 enum class Vectors { sse2, avx2, avx512 };

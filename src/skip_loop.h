@@ -23,7 +23,9 @@
 // folded onto A-Z. A Scan may also supply, for the kVector bytes at a and b, a 32-bit mask, bit
 // j for byte j: sameBytes(a, b) where they are the same; sameBehindCr(a, b) where a[j + 1] and
 // b[j] are the same and, when b[j] is an LF, a[j] is a CR; and bytesOf(a, c) where a holds c. It
-// then takes lines that end in CR LF against LF a vector at a time (crLfVectors). A Scan that
+// then takes lines that end in CR LF against LF a vector at a time (crLfVectors). A Scan whose
+// crLfVectorAnyLfs(c, l) -> VectorTaken judges such a vector whatever LFs it holds needs only
+// bytesOf besides it, for the rare line that may be kMaxPiece long. A Scan that
 // supplies dropCrs(c, l) -> DroppedCrs, for the kWideVector bytes at c, takes them by dropping
 // their CRs instead (crLfDropped); it also supplies dropCrsBlock(c, l, crs), true when each of
 // kDropBlock vectors in a row would be same by dropCrs, without folding case, with their CRs in
@@ -105,6 +107,22 @@ __attribute__((always_inline)) inline VectorLines crLfByMasks(const char* c, con
   return VectorLines{lfs, good & ~Scan::bytesOf(l, '\x1a'), count};
 }
 
+// A vector of lfText against crText, with any number of LFs (crLfVectors).
+struct VectorTaken {
+  bool same;   // it holds the same as crText with a CR before each LF, and no Ctrl-Z
+  size_t lfs;  // its LFs
+};
+
+// Whether a Scan has crLfVectorAnyLfs.
+template <typename Scan, typename = void>
+struct TakesAnyLfs {
+  static constexpr bool value = false;
+};
+template <typename Scan>
+struct TakesAnyLfs<Scan, decltype(void(&Scan::crLfVectorAnyLfs))> {
+  static constexpr bool value = true;
+};
+
 // The bytes of dropCrs, and the vectors of dropCrsBlock.
 constexpr size_t kWideVector = 64;
 constexpr size_t kDropBlock = 4;
@@ -127,13 +145,13 @@ struct DropsCrs<Scan, decltype(void(&Scan::dropCrs))> {
   static constexpr bool value = true;
 };
 
-// Whether a Scan has sameBytes (and bytesOf).
+// Whether a Scan has bytesOf (and sameBytes, or crLfVectorAnyLfs).
 template <typename Scan, typename = void>
 struct HasVectorMasks {
   static constexpr bool value = false;
 };
 template <typename Scan>
-struct HasVectorMasks<Scan, decltype(void(&Scan::sameBytes))> {
+struct HasVectorMasks<Scan, decltype(void(&Scan::bytesOf))> {
   static constexpr bool value = true;
 };
 
@@ -263,7 +281,8 @@ struct Skip {
   // taken kVector bytes of lfText at a time. Byte j of such a vector stands for the byte of
   // crText d bytes further on, d being the LFs of the vector up to byte j; an LF needs a CR
   // before its match. A vector with at most two LFs is looked at with the masks of all three
-  // shifts and no branch that depends on where its LFs are. Every byte of crText in the span is
+  // shifts and no branch that depends on where its LFs are (a Scan with crLfVectorAnyLfs judges
+  // every vector in one go, whatever its LFs). Every byte of crText in the span is
   // then a match or a CR before an LF, so a lone CR there is a difference. Where a vector fails
   // (a difference, a Ctrl-Z, a line of kMaxPiece bytes or more, whose CRs, if any, would only
   // shorten it, or too few bytes left: the vector and 64 bytes of crText), stops at the start of
@@ -283,29 +302,37 @@ struct Skip {
     const char* l = lfFrom;
     size_t runWithoutLf = 0;  // the vectors since the last one with an LF (or since lfAt)
     while (l <= lfLast && c <= crLast) {
-      VectorLines v = Scan::crLfVector(c, l, foldCase);
-      uint32_t lfs = v.lfs, good = v.good;
-      size_t k = v.count;  // its LFs, when two at most
-      uint32_t rest = lfs & (lfs - 1);
-      if ((rest & (rest - 1)) != 0) {
-        good = Scan::sameBytes(c, l, foldCase) & ((lfs & (0u - lfs)) - 1);
-        uint32_t left = lfs;  // the LF that begins the span of the next shift, and those behind
-        for (k = 1;; ++k) {
-          uint32_t from = ~((left & (0u - left)) - 1);
-          left &= left - 1;
-          good |= Scan::sameBehindCr(c + k - 1, l, foldCase) & from & ((left & (0u - left)) - 1);
-          if (left == 0) break;
+      size_t k;  // the vector's LFs
+      if constexpr (TakesAnyLfs<Scan>::value) {
+        VectorTaken v = Scan::crLfVectorAnyLfs(c, l, foldCase);
+        if (!v.same) break;
+        k = v.lfs;
+      } else {
+        VectorLines v = Scan::crLfVector(c, l, foldCase);
+        uint32_t lfs = v.lfs, good = v.good;
+        k = v.count;  // its LFs, when two at most
+        uint32_t rest = lfs & (lfs - 1);
+        if ((rest & (rest - 1)) != 0) {
+          good = Scan::sameBytes(c, l, foldCase) & ((lfs & (0u - lfs)) - 1);
+          uint32_t left = lfs;  // the LF that begins the span of the next shift, and those behind
+          for (k = 1;; ++k) {
+            uint32_t from = ~((left & (0u - left)) - 1);
+            left &= left - 1;
+            good |= Scan::sameBehindCr(c + k - 1, l, foldCase) & from & ((left & (0u - left)) - 1);
+            if (left == 0) break;
+          }
+          // A Ctrl-Z in any span fails the vector, not only one in the first: the spans or-ed
+          // in after it hold matches alone, and a Ctrl-Z matches a Ctrl-Z.
+          good &= ~Scan::bytesOf(l, '\x1a');
         }
-        // A Ctrl-Z in any span fails the vector, not only one in the first: the spans or-ed in
-        // after it hold matches alone, and a Ctrl-Z matches a Ctrl-Z.
-        good &= ~Scan::bytesOf(l, '\x1a');
+        if (~good != 0) break;
       }
-      if (~good != 0) break;
       // Only a line that has passed kLongRun vectors without LF may be kMaxPiece bytes long.
-      if (runWithoutLf >= kLongRun && static_cast<size_t>(l + lowestSetBit(lfs | 0x80000000u) -
-                                                          lineStart(lfFrom, l)) >= kMaxPiece)
+      if (runWithoutLf >= kLongRun &&
+          static_cast<size_t>(l + lowestSetBit(Scan::bytesOf(l, '\n') | 0x80000000u) -
+                              lineStart(lfFrom, l)) >= kMaxPiece)
         break;
-      runWithoutLf = (runWithoutLf + 1) & (0 - static_cast<size_t>(lfs == 0));
+      runWithoutLf = (runWithoutLf + 1) & (0 - static_cast<size_t>(k == 0));
       l += kVector;
       c += kVector + k;
     }

@@ -278,6 +278,25 @@ TEST(FindSpecial, FindsTheFirstLfCrCtrlZOrZeroByte) {
   }
 }
 
+// Only LF, CR, Ctrl-Z and the zero byte stop findSpecial, and only the first three findBreak:
+// every byte value, in a text long enough for whole vectors and in one shorter than any.
+TEST(FindSpecial, StopsAtNoOtherByteValue) {
+  for (const ScanForm& form : linkedScanForms()) {
+    for (size_t size : {40, 9}) {
+      for (int v = 0; v < 256; ++v) {
+        std::vector<char> t(size, 'x');
+        t[size / 2] = static_cast<char>(v);
+        const char* end = t.data() + t.size();
+        bool isBreak = v == '\n' || v == '\r' || v == 0x1a;
+        long expected = isBreak || v == 0 ? static_cast<long>(size / 2) : static_cast<long>(size);
+        EXPECT_EQ(form.findSpecial(t.data(), end) - t.data(), expected) << form.name << " " << v;
+        expected = isBreak ? static_cast<long>(size / 2) : static_cast<long>(size);
+        EXPECT_EQ(form.findBreak(t.data(), end) - t.data(), expected) << form.name << " " << v;
+      }
+    }
+  }
+}
+
 TEST(FindBreak, PassesZeroBytesAndFindsTheFirstLfCrOrCtrlZ) {
   for (const ScanForm& form : linkedScanForms()) {
     std::string s(100, '\0');
@@ -501,6 +520,42 @@ TEST(SamePieces, StopsCrLfLinesAtEveryPlaceOfAVector) {
   expectRuns(cases, false);
 }
 
+// A Ctrl-Z at the same place on both sides of CR LF lines against LF lines, in a vector of the
+// LF side that holds no LF, one, two or many: lines of 0 to 70 characters, the Ctrl-Z in the
+// first, a middle or the last character of each of 40 lines in a row (for empty lines, a line
+// of a Ctrl-Z alone), so that it stands at every place of a vector. The run stops at the start
+// of that line.
+TEST(SamePieces, StopsCrLfLinesAtACtrlZOnBothSidesWhateverLfsTheVectorHolds) {
+  const std::string tailOne(300, '1'), tailTwo(300, '2');
+  std::vector<SkipCase> cases;
+  for (size_t length : {0, 1, 2, 3, 5, 9, 14, 20, 31, 40, 70}) {
+    std::vector<size_t> lengths(200, length);
+    const std::string many = linesOf(lengths, "\r\n"), manyLf = linesOf(lengths, "\n");
+    for (size_t line = 60; line < 100; ++line) {
+      const size_t start = line * (length + 2), startLf = line * (length + 1);
+      std::vector<size_t> places = {0, length / 2, length - 1};
+      if (length == 0) places = {0};
+      for (size_t at : places) {
+        std::string a = many, b = manyLf;
+        if (length == 0) {
+          a.insert(start, "\x1a");
+          b.insert(startLf, "\x1a");
+        } else {
+          a[start + at] = '\x1a';
+          b[startLf + at] = '\x1a';
+        }
+        cases.push_back({"lines of " + std::to_string(length) + ", a Ctrl-Z in line " +
+                             std::to_string(line) + ", character " + std::to_string(at),
+                         a + tailOne,
+                         b + tailTwo,
+                         {start, startLf, line}});
+      }
+    }
+  }
+  expectRuns(cases, false);
+  expectRuns(cases, true);
+}
+
 // With case folded, the same letters in either case are the same, in CR LF against LF lines
 // too; bytes 0x20 apart that are not both letters are not, wherever they stand: in the first
 // stretch, or deep in a run of blocks.
@@ -535,6 +590,62 @@ TEST(SamePieces, FoldsOnlyTheCaseOfLetters) {
       cases.push_back({name, a + tailOne, b + tailTwo, expected});
     }
   }
+  expectRuns(cases, true);
+}
+
+// With case folded, a byte against the byte 0x20 apart from it, for every byte value that is
+// no LF, CR or Ctrl-Z either way: the same only for the letters, in the first stretch, deep in
+// a run of blocks, and in CR LF lines against LF lines.
+TEST(SamePieces, FoldsEveryByteValueAgainstTheOne0x20Apart) {
+  const std::string tailOne(300, '1'), tailTwo(300, '2');
+  std::vector<size_t> lengths(100, 50);
+  const std::string text = linesOf(lengths, "\n"), crLfText = withCrLf(text);
+  auto special = [](int c) { return c == '\n' || c == '\r' || c == 0x1a; };
+  std::vector<SkipCase> cases;
+  for (int x = 0; x < 256; ++x) {
+    const int y = x ^ 0x20;
+    if (special(x) || special(y)) continue;
+    const bool letter = (x | 0x20) >= 'a' && (x | 0x20) <= 'z';
+    const std::string name = "byte " + std::to_string(x) + " against " + std::to_string(y);
+    for (size_t line : {0, 70}) {
+      std::string a = text, b = text, c = crLfText;
+      a[line * 51 + 20] = static_cast<char>(x);
+      b[line * 51 + 20] = static_cast<char>(y);
+      c[line * 52 + 20] = static_cast<char>(x);
+      const std::string where = " in line " + std::to_string(line);
+      cases.push_back({name + where, a + tailOne, b + tailTwo,
+                       letter ? SameRun{5100, 5100, 100} : SameRun{line * 51, line * 51, line}});
+      cases.push_back({name + where + ", CR LF against LF", c + tailOne, b + tailTwo,
+                       letter ? SameRun{5200, 5100, 100} : SameRun{line * 52, line * 51, line}});
+    }
+  }
+  expectRuns(cases, true);
+}
+
+// Every byte value but LF, CR and Ctrl-Z is an ordinary character, in a block and in a stretch,
+// with case folded or not; LFs are counted wherever they stand in a block: one in each 16th
+// byte, or every byte an LF; a CR in each 16th byte is no Ctrl-Z, and a Ctrl-Z among them is.
+TEST(SamePieces, CountsLfsAndPassesEveryOtherByteInABlock) {
+  const std::string tailOne(300, '1'), tailTwo(300, '2');
+  std::string every;
+  for (int i = 0; i < 4000; ++i) {
+    char c = static_cast<char>(i % 256);
+    if (c == '\n' || c == '\r' || c == '\x1a') c = 'x';
+    every += i % 100 == 99 ? '\n' : c;
+  }
+  const std::string sixteenths = repeat(std::string(15, 's') + "\n", 300);
+  const std::string empty(1000, '\n');
+  const std::string crs = repeat(std::string(14, 'c') + "\r\n", 300);
+  std::string ctrlZ = crs;
+  ctrlZ[200 * 16 + 14] = '\x1a';
+  std::vector<SkipCase> cases = {
+      {"every byte value", every + tailOne, every + tailTwo, {4000, 4000, 40}},
+      {"an LF in each 16th byte", sixteenths + tailOne, sixteenths + tailTwo, {4800, 4800, 300}},
+      {"empty lines", empty + tailOne, empty + tailTwo, {1000, 1000, 1000}},
+      {"a CR in each 16th byte", crs + tailOne, crs + tailTwo, {4800, 4800, 300}},
+      {"a CR in each 16th byte but a Ctrl-Z", ctrlZ, ctrlZ, {3200, 3200, 200}},
+  };
+  expectRuns(cases, false);
   expectRuns(cases, true);
 }
 

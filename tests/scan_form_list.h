@@ -2,7 +2,7 @@
 
 // The forms of the scans that the build links and this processor can run, and the one the build
 // chose: for the scan tests and the skip's fuzz target. Build with DUET_SCAN_X86_64 and
-// DUET_SCAN_FORM set as the build sets them.
+// DUET_SCAN_FORM and DUET_SCAN_AARCH64 set as the build sets them.
 
 #include <string>
 #include <vector>
@@ -49,6 +49,10 @@ inline std::vector<ScanForm> linkedScanForms() {
     }
   }
   all.push_back(chosen);
+#elif DUET_SCAN_AARCH64
+  all.push_back(
+      {"neon", 64, 32, neon::samePieces, neon::findSpecial, neon::findBreak, neon::differingBytes});
+  all.push_back({"chosen", 64, 32, samePieces, findSpecial, findBreak, differingBytes});
 #else
   all.push_back({"chosen", 32, 0, samePieces, findSpecial, findBreak, differingBytes});
 #endif
