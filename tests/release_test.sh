@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Tests the downloads that packaging/release wrote into DIST as their users would use them:
-# the checksums; the Linux program alone in an empty root (a chroot holding nothing but it and
-# two files); the Windows zip unpacked and duet.exe run under Wine; the FreeDOS package unpacked
-# onto a DOSBox drive and BIN\DUET.EXE run from the PATH, its errorlevel read back; the Debian
-# package's metadata; and the one manual in all of them. Every run is checked for its exact
+# the checksums; each Linux program alone in an empty root (a chroot holding nothing but it, two
+# files and, for i686 and aarch64, qemu-user with the libraries it loads itself); both Windows
+# zips unpacked and duet.exe run under Wine; the FreeDOS package unpacked onto a DOSBox drive and
+# BIN\DUET.EXE run from the PATH, its errorlevel read back; the Debian package's metadata; and
+# each system's manual, NEWS and licence in every download. Every run is checked for its exact
 # output bytes and exit status.
-# Usage: tests/release_test.sh SOURCE_DIR DIST_DIR. Needs root, or unshare for the chroot.
+# Usage: tests/release_test.sh SOURCE_DIR DIST_DIR. Needs root, or unshare for the chroot; qemu-user,
+# wine with wine64 and wine32 (Debian's i386 architecture), dosbox, unzip and dpkg-deb.
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
 dist=$(cd "$2" && pwd)
@@ -29,17 +31,19 @@ crlf() { sed -z 's/\n/\r\n/g' "$@"; }
 
 version=$(sed -n 's/^project(duet VERSION \([0-9][0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")
 [ -n "$version" ] || fail "no project VERSION in $source_dir/CMakeLists.txt"
-tarball=duet-$version-linux-x86_64.tar.gz
-windows_zip=duet-$version-win64.zip
+tarballs=()
+for arch in x86_64 i686 aarch64; do tarballs+=("duet-$version-linux-$arch.tar.gz"); done
+windows_zips=("duet-$version-win64.zip" "duet-$version-win32.zip")
 freedos_zip=duet-$version-freedos.zip
 deb=duet_${version}_amd64.deb
+downloads=("${tarballs[@]}" "${windows_zips[@]}" "$freedos_zip" "$deb")
 
-echo "release test: the five files, the checksums"
+echo "release test: the eight files, the checksums"
 [ "$(cd "$dist" && ls | LC_ALL=C sort | tr '\n' ' ')" = \
-  "SHA256SUMS $freedos_zip $tarball $windows_zip $deb " ] ||
-  fail "$dist holds other files than the five: $(ls "$dist" | tr '\n' ' ')"
-[ "$(cut -d ' ' -f 3 "$dist/SHA256SUMS" | tr '\n' ' ')" = \
-  "$tarball $windows_zip $freedos_zip $deb " ] || fail "SHA256SUMS covers other files than the four"
+  "$(printf '%s\n' SHA256SUMS "${downloads[@]}" | LC_ALL=C sort | tr '\n' ' ')" ] ||
+  fail "$dist holds other files than the eight: $(ls "$dist" | tr '\n' ' ')"
+[ "$(cut -d ' ' -f 3 "$dist/SHA256SUMS" | tr '\n' ' ')" = "${downloads[*]} " ] ||
+  fail "SHA256SUMS covers other files than the seven"
 (cd "$dist" && sha256sum --check --strict SHA256SUMS) || fail "sha256sum --check failed"
 
 # Two files that every system compares, and the table of runs: the arguments, the exit status,
@@ -82,65 +86,93 @@ for i in "${!runs[@]}"; do
   printf '%s' "${expected_outputs[i]}" | crlf >"$work/expected$i.crlf"
 done
 
-# The one manual, as the text downloads must carry it.
-groff -man -Tascii -P-c -P-b -P-u "$source_dir/man/duet.1" | col -bx | crlf >"$work/manual.crlf"
+# Each system's manual, as its download must carry it, and the NEWS and licence as DOS text.
+"$source_dir/man/render" windows >"$work/windows.txt"
+"$source_dir/man/render" dos >"$work/dos.txt"
+crlf "$source_dir/NEWS" >"$work/news.crlf"
 crlf "$source_dir/LICENSE" >"$work/license.crlf"
 
-echo "release test: $tarball, its program alone in an empty root"
-mkdir "$work/linux"
-tar -C "$work/linux" -xzf "$dist/$tarball"
-[ "$(tar -tzf "$dist/$tarball" | LC_ALL=C sort | tr '\n' ' ')" = \
-  "duet-$version/ duet-$version/LICENSE duet-$version/README.md duet-$version/duet \
-duet-$version/duet.1 " ] ||
-  fail "$tarball holds other files: $(tar -tzf "$dist/$tarball" | tr '\n' ' ')"
-for file in LICENSE README.md; do
-  same "$source_dir/$file" "$work/linux/duet-$version/$file" "the tarball's $file"
-done
-same "$source_dir/man/duet.1" "$work/linux/duet-$version/duet.1" "the tarball's manual page"
-root=$work/root
-mkdir "$root"
-cp "$work/linux/duet-$version/duet" "$work/A.TXT" "$work/B.TXT" "$root/"
 chroot=(chroot)
 [ "$(id -u)" = 0 ] || chroot=(unshare --map-root-user chroot)
-for i in "${!runs[@]}"; do
-  status=0
-  # shellcheck disable=SC2086  # the arguments split at blanks, as typed
-  "${chroot[@]}" "$root" /duet ${runs[i]} >"$work/out" 2>"$work/err" || status=$?
-  [ ! -s "$work/err" ] ||
-    fail "duet ${runs[i]} in an empty root wrote to standard error: $(cat "$work/err")"
-  same "$work/expected$i" "$work/out" "the output of duet ${runs[i]} in an empty root"
-  [ "$status" = "${statuses[i]}" ] ||
-    fail "duet ${runs[i]} in an empty root ended with status $status, not ${statuses[i]}"
+for tarball in "${tarballs[@]}"; do
+  arch=${tarball%.tar.gz}
+  arch=${arch##*-}
+  echo "release test: $tarball, its program alone in an empty root"
+  linux=$work/linux-$arch
+  mkdir "$linux"
+  tar -C "$linux" -xzf "$dist/$tarball"
+  [ "$(tar -tzf "$dist/$tarball" | LC_ALL=C sort | tr '\n' ' ')" = \
+    "duet-$version/ duet-$version/LICENSE duet-$version/NEWS duet-$version/README.md \
+duet-$version/duet duet-$version/duet.1 " ] ||
+    fail "$tarball holds other files: $(tar -tzf "$dist/$tarball" | tr '\n' ' ')"
+  for file in LICENSE NEWS README.md; do
+    same "$source_dir/$file" "$linux/duet-$version/$file" "$tarball's $file"
+  done
+  same "$source_dir/man/duet.1" "$linux/duet-$version/duet.1" "$tarball's manual page"
+  root=$work/root-$arch
+  mkdir "$root"
+  cp "$linux/duet-$version/duet" "$work/A.TXT" "$work/B.TXT" "$root/"
+  # Another processor's program runs under qemu-user, which goes into the root with the host's
+  # libraries that it loads: the program itself finds no library of its own kind there.
+  run=(/duet)
+  case $arch in
+    i686) qemu=qemu-i386 ;;
+    aarch64) qemu=qemu-aarch64 ;;
+    *) qemu= ;;
+  esac
+  if [ -n "$qemu" ]; then
+    qemu=$(command -v "$qemu") || fail "no $qemu to run the $arch program (Debian: qemu-user)"
+    cp "$qemu" "$root/qemu"
+    ldd "$qemu" | grep -o '/[^ ]*' | while read -r library; do
+      cp --parents -L "$library" "$root/"
+    done
+    run=(/qemu /duet)
+  fi
+  for i in "${!runs[@]}"; do
+    status=0
+    # shellcheck disable=SC2086  # the arguments split at blanks, as typed
+    "${chroot[@]}" "$root" "${run[@]}" ${runs[i]} >"$work/out" 2>"$work/err" || status=$?
+    [ ! -s "$work/err" ] ||
+      fail "duet ${runs[i]} for $arch in an empty root wrote to standard error: $(cat "$work/err")"
+    same "$work/expected$i" "$work/out" "the output of duet ${runs[i]} for $arch in an empty root"
+    [ "$status" = "${statuses[i]}" ] ||
+      fail "duet ${runs[i]} for $arch in an empty root ended with status $status, not ${statuses[i]}"
+  done
 done
 
-echo "release test: $windows_zip, duet.exe under Wine"
-mkdir "$work/windows"
-(cd "$work/windows" && unzip -q "$dist/$windows_zip")
-[ "$(unzip -Z1 "$dist/$windows_zip" | tr '\n' ' ')" = "duet.exe DUET.TXT LICENSE.TXT " ] ||
-  fail "$windows_zip holds other files: $(unzip -Z1 "$dist/$windows_zip" | tr '\n' ' ')"
-same "$work/manual.crlf" "$work/windows/DUET.TXT" "the Windows DUET.TXT"
-! LC_ALL=C grep -q $'[^ -~\r]' "$work/windows/DUET.TXT" ||
-  fail "DUET.TXT holds bytes other than printable ASCII and CR LF: a backspace or an escape"
-same "$work/license.crlf" "$work/windows/LICENSE.TXT" "the Windows LICENSE.TXT"
-cp "$work/A.TXT" "$work/B.TXT" "$work/windows/"
 # A Wine prefix of its own, with Wine's settings and menus kept out of the user's folders.
 for var in HOME XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME; do
   mkdir -p "$work/home/$var"
   export "$var=$work/home/$var"
 done
 export WINEPREFIX=$work/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" # no Mono, Gecko
-# Wine makes the prefix at its first start, with messages of its own: not in a checked run.
-wine_started=yes
-(cd "$work/windows" && wine duet.exe /? >/dev/null 2>&1) || true
-wineserver -w
-for i in "${!runs[@]}"; do
-  status=0
-  # shellcheck disable=SC2086
-  (cd "$work/windows" && wine duet.exe ${runs[i]}) >"$work/out" 2>"$work/err" || status=$?
-  [ ! -s "$work/err" ] || fail "duet.exe ${runs[i]} wrote to standard error: $(cat "$work/err")"
-  same "$work/expected$i.crlf" "$work/out" "the output of duet.exe ${runs[i]} under Wine"
-  [ "$status" = "${statuses[i]}" ] ||
-    fail "duet.exe ${runs[i]} under Wine ended with status $status, not ${statuses[i]}"
+for windows_zip in "${windows_zips[@]}"; do
+  echo "release test: $windows_zip, duet.exe under Wine"
+  windows=$work/${windows_zip%.zip}
+  mkdir "$windows"
+  (cd "$windows" && unzip -q "$dist/$windows_zip")
+  [ "$(unzip -Z1 "$dist/$windows_zip" | tr '\n' ' ')" = "duet.exe DUET.TXT NEWS.TXT LICENSE.TXT " ] ||
+    fail "$windows_zip holds other files: $(unzip -Z1 "$dist/$windows_zip" | tr '\n' ' ')"
+  same "$work/windows.txt" "$windows/DUET.TXT" "$windows_zip's DUET.TXT"
+  same "$work/news.crlf" "$windows/NEWS.TXT" "$windows_zip's NEWS.TXT"
+  same "$work/license.crlf" "$windows/LICENSE.TXT" "$windows_zip's LICENSE.TXT"
+  cp "$work/A.TXT" "$work/B.TXT" "$windows/"
+  if [ -z "$wine_started" ]; then
+    # Wine makes the prefix at its first start, with messages of its own: not in a checked run.
+    wine_started=yes
+    (cd "$windows" && wine duet.exe /? >/dev/null 2>&1) || true
+    wineserver -w
+  fi
+  for i in "${!runs[@]}"; do
+    status=0
+    # shellcheck disable=SC2086
+    (cd "$windows" && wine duet.exe ${runs[i]}) >"$work/out" 2>"$work/err" || status=$?
+    [ ! -s "$work/err" ] ||
+      fail "$windows_zip's duet.exe ${runs[i]} wrote to standard error: $(cat "$work/err")"
+    same "$work/expected$i.crlf" "$work/out" "the output of $windows_zip's duet.exe ${runs[i]}"
+    [ "$status" = "${statuses[i]}" ] ||
+      fail "$windows_zip's duet.exe ${runs[i]} ended with status $status, not ${statuses[i]}"
+  done
 done
 wineserver -k || true
 wine_started=
@@ -150,14 +182,15 @@ drive=$work/drive
 mkdir "$drive"
 (cd "$drive" && unzip -q "$dist/$freedos_zip")
 [ "$(unzip -Z1 "$dist/$freedos_zip" | tr '\n' ' ')" = "APPINFO/ APPINFO/DUET.LSM BIN/ \
-BIN/DUET.EXE DOC/ DOC/DUET/ DOC/DUET/DUET.TXT DOC/DUET/LICENSE.TXT SOURCE/ SOURCE/DUET/ \
+BIN/DUET.EXE DOC/ DOC/DUET/ DOC/DUET/DUET.TXT DOC/DUET/LICENSE.TXT DOC/DUET/NEWS.TXT SOURCE/ SOURCE/DUET/ \
 SOURCE/DUET/SOURCES.ZIP " ] ||
   fail "$freedos_zip holds other files: $(unzip -Z1 "$dist/$freedos_zip" | tr '\n' ' ')"
 # DOS without long names: upper case, at most 8 characters, a dot and 3 more.
 bad_names=$(unzip -Z1 "$dist/$freedos_zip" | tr '/' '\n' | sed '/^$/d' |
   grep -vE '^[A-Z0-9_-]{1,8}(\.[A-Z0-9_-]{1,3})?$' || true)
 [ -z "$bad_names" ] || fail "$freedos_zip holds names that are not 8.3: $bad_names"
-same "$work/manual.crlf" "$drive/DOC/DUET/DUET.TXT" "the FreeDOS DUET.TXT"
+same "$work/dos.txt" "$drive/DOC/DUET/DUET.TXT" "the FreeDOS DUET.TXT"
+same "$work/news.crlf" "$drive/DOC/DUET/NEWS.TXT" "the FreeDOS NEWS.TXT"
 same "$work/license.crlf" "$drive/DOC/DUET/LICENSE.TXT" "the FreeDOS LICENSE.TXT"
 # The metadata: the fields in their order, every line ending in CR LF.
 keys=$(sed 's/\r$//; s/:.*//' "$drive/APPINFO/DUET.LSM" | tr '\n' ' ')
@@ -233,5 +266,8 @@ mkdir "$work/deb"
 dpkg-deb --extract "$dist/$deb" "$work/deb"
 gzip -dc "$work/deb/usr/share/man/man1/duet.1.gz" >"$work/deb.1"
 same "$source_dir/man/duet.1" "$work/deb.1" "the Debian package's manual page"
+gzip -dc "$work/deb/usr/share/doc/duet/NEWS.gz" >"$work/deb.news" ||
+  fail "$deb has no /usr/share/doc/duet/NEWS.gz"
+same "$source_dir/NEWS" "$work/deb.news" "the Debian package's NEWS"
 
 echo "release test: every download is as its users need it"
