@@ -256,4 +256,44 @@ TEST(DosEndToEnd, Table) {
   }
 }
 
+// DOS 1 and 2 have no Fail answer for the critical-error handler: DUET says what it needs and
+// ends with errorlevel 1 before it opens anything. DOSBox's VER SET changes the version that
+// INT 21h 30h reports.
+TEST(DosEndToEnd, NeedsDos3) {
+  TempFolder drive, scratch;
+  const std::string& c = drive.path();
+  ASSERT_FALSE(c.empty());
+  ASSERT_FALSE(scratch.path().empty());
+  ASSERT_EQ(system(("cp '" DUET_DOS_EXE "' '" + c + "/DUET.EXE'").c_str()), 0);
+  writeHostFile(c + "/OLD.TXT", "delta\n");
+  writeHostFile(c + "/NEW.TXT", "gamma\n");
+  const std::string refused = "This program needs DOS 3.0 or later.\r\n";
+  const std::string compared =
+      withCrLf("Text comparison of OLD.TXT and NEW.TXT\n" + blockHead("OLD.TXT") +
+               "delta\n***** NEW.TXT\ngamma\n" + kClosing + "1 difference encountered.");
+  const struct {
+    const char* version;
+    std::string output;
+    int status;
+  } cases[] = {
+      {"1 0", refused, 1},  {"2 0", refused, 1},   {"2 11", refused, 1},
+      {"3 0", compared, 1}, {"3 30", compared, 1}, {"5 0", compared, 1},
+  };
+  std::vector<DosRun> runs;
+  for (const auto& t : cases) {
+    // A run that leaves errorlevel 0 first, so that each refusal has a level of its own to set.
+    runs.emplace_back("DUET.EXE OLD.TXT OLD.TXT");
+    runs.back().before = "ver set 5 0";
+    runs.emplace_back("DUET.EXE OLD.TXT NEW.TXT");
+    runs.back().before = std::string("ver set ") + t.version;
+  }
+  ASSERT_EQ(runInDosBox(scratch.path(), c, runs), "");
+  for (size_t i = 0; i < runs.size(); i += 2) {
+    SCOPED_TRACE(std::string("DOS ") + cases[i / 2].version);
+    EXPECT_EQ(runs[i].errorlevel, 0);
+    EXPECT_EQ(runs[i + 1].output, cases[i / 2].output);
+    EXPECT_EQ(runs[i + 1].errorlevel, cases[i / 2].status);
+  }
+}
+
 }  // namespace
