@@ -1,14 +1,15 @@
 // MS-DOS, through INT 21h (src/dos/dos_calls.h). Handle reads and writes translate nothing, so
-// the text reader sees CR and Ctrl-Z as bytes and standard output gets its CR LF from here.
-#include "crlf_sink.h"
+// the text reader sees CR and Ctrl-Z as bytes and standard output gets its CR LF from the writer.
 #include "dos/dos_calls.h"
 #include "platform.h"
-#include "writer.h"
 
 namespace {
 
 // DOS moves at most 64 KiB less one byte in a call: 63 KiB is the most whole blocks.
 constexpr size_t kMaxTransfer = 63 * 1024;
+// The least the writer's buffer takes of the buffers' room: DOSBox takes far longer over a read
+// than over a write, so the files get all the rest (measured with bench/run --dos).
+constexpr size_t kMinOutput = 2 * 1024;
 
 class HandleSource : public ByteSource {
  public:
@@ -71,37 +72,18 @@ class DiskFileSystem : public FileSystem {
   HandleSource sources_[2];
 };
 
-// Standard output is a text stream: every LF goes out as CR LF (src/crlf_sink.h), whole
-// buffers at a time, and what is left at the exit (dosFlushOutput). A short write is a full
-// disk.
-struct StdoutHandle {
-  bool writeAll(const char* data, size_t n) {
+// Standard output is a text stream: its lines end in CR LF, which the writer puts. A short
+// write is a full disk.
+class StdoutHandle : public OutputSink {
+ public:
+  LineEnd lineEnd() const override { return LineEnd::kCrLf; }
+  bool write(const char* data, size_t n) override {
     return dos::write(1, data, static_cast<uint16_t>(n)) == static_cast<long>(n);
-  }
-
-  // The line's end is found with repne scasb and its text copied with rep movsd, in line: a
-  // call each would cost as much as a short line. DS and ES are the one data segment.
-  static size_t copyLine(char* to, const char* from, size_t n) {
-    const char* p = from;
-    size_t left = n;
-    bool found;
-    asm("repne scasb" : "=@ccz"(found), "+D"(p), "+c"(left) : "a"('\n') : "memory");
-    size_t k = found ? n - left - 1 : n;
-    size_t words = k >> 2, bytes = k & 3;
-    asm volatile("rep movsl\n\tmovl %%edx, %%ecx\n\trep movsb"
-                 : "+D"(to), "+S"(from), "+c"(words)
-                 : "d"(bytes)
-                 : "memory");
-    return k;
   }
 };
 
 DiskFileSystem disk;
-CrLfSink<StdoutHandle> standardOut;
-
-// The writer's own buffer only gathers the short parts it is given for the sink.
-constexpr size_t kWriterSize = Writer::kMinSize;
-char writerBuffer[kWriterSize];
+StdoutHandle standardOut;
 Workspace buffers;
 
 }  // namespace
@@ -116,22 +98,15 @@ OutputSink& standardOutput() {
 
 // The buffers take what the data segment has left between the static storage and the stack
 // (src/dos/duet.ld), which the start-up moves up when DOS has more memory (src/dos/entry.S).
-// Larger reads pay most: each file gets as many whole blocks as leave the output at least
-// kMinOutput, and the output buffer the rest.
+// Each file gets as many whole blocks as leave the writer kMinOutput, and the writer the rest.
 extern "C" char __buffers_start[];
 extern "C" char* __buffers_end;  // set by the start-up
-constexpr size_t kMinOutput = 2 * 1024;
 
 Workspace& workspace() {
   size_t room = static_cast<size_t>(__buffers_end - __buffers_start);
   size_t each = (room - kMinOutput) / 2 / 1024 * 1024;
   if (each > kMaxTransfer) each = kMaxTransfer;
-  standardOut.setBuffer(__buffers_start + 2 * each, room - 2 * each);
-  buffers = {writerBuffer, kWriterSize, __buffers_start, __buffers_start + each, each};
+  buffers = {__buffers_start + 2 * each, room - 2 * each, __buffers_start, __buffers_start + each,
+             each};
   return buffers;
-}
-
-// The platform's exit: what standard output still holds goes out before the program ends.
-extern "C" void dosFlushOutput() {
-  standardOut.flush();
 }
