@@ -28,8 +28,8 @@ __attribute__((always_inline)) inline char* putHexPair(char* p, unsigned char by
 }
 
 // "OFFSET: AA BB\n": the offset in at least eight upper-case hexadecimal digits, then both bytes.
-inline void writeDifferenceLine(uint64_t offset, unsigned char one, unsigned char two,
-                                Writer& out) {
+__attribute__((always_inline)) inline void writeDifferenceLine(uint64_t offset, unsigned char one,
+                                                               unsigned char two, Writer& out) {
   char* p = out.reserve(32);
   char* q = p;
   if (offset <= 0xFFFFFFFF) {  // eight digits: the common case, unrolled, in 32 bits
