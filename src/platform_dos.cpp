@@ -7,16 +7,47 @@ namespace {
 
 // DOS moves at most 64 KiB less one byte in a call: 63 KiB is the most whole blocks.
 constexpr size_t kMaxTransfer = 63 * 1024;
-// The least the writer's buffer takes of the buffers' room: DOSBox takes far longer over a read
-// than over a write, so the files get all the rest (measured with bench/run --dos).
+
+// A call to DOS costs far more than the bytes it moves (in DOSBox a read of 27 KiB takes as long
+// as some 40,000 instructions, a write half that): where DOS has the memory free, each disk file
+// is read ahead 63 KiB at a time into a segment of its own, outside the data segment, and handed
+// out from there with rep movsd. The file buffers in the data segment are then small, and the
+// writer gets the rest of it, so that it writes seldom too.
+constexpr uint16_t kReadAheadParagraphs = kMaxTransfer / 16;
+constexpr size_t kReadAheadInput = 8 * 1024;  // each file's buffer in the data segment then
+// Without read-ahead the files get all of the data segment's room but kMinOutput.
 constexpr size_t kMinOutput = 2 * 1024;
+
+// The n bytes at offset `from` of segment `segment` to `to`, in the data segment.
+void copyFromSegment(char* to, uint16_t segment, uint32_t from, size_t n) {
+  size_t words = n >> 2, bytes = n & 3;
+  asm volatile(
+      "pushw %%ds\n\tmov %w4, %%ds\n\trep movsl\n\tmov %%edx, %%ecx\n\trep movsb\n\tpopw %%ds"
+      : "+D"(to), "+S"(from), "+c"(words), "+d"(bytes)
+      : "r"(segment)
+      : "memory");
+}
 
 class HandleSource : public ByteSource {
  public:
   int handle = -1;
+  long infoWord = -1;             // the device information word, asked once at the open
+  uint16_t readAhead = 0;         // the segment a disk file is read ahead into, or 0
+  uint32_t ahead = 0, taken = 0;  // bytes read ahead, and those handed out
 
   long long read(char* buf, size_t n) override {
-    return dos::read(handle, buf, static_cast<uint16_t>(n < kMaxTransfer ? n : kMaxTransfer));
+    if (readAhead == 0 || isDevice())
+      return dos::read(handle, buf, static_cast<uint16_t>(n < kMaxTransfer ? n : kMaxTransfer));
+    if (taken == ahead) {
+      long got = dos::readFar(handle, readAhead, kMaxTransfer);
+      if (got <= 0) return got;
+      ahead = static_cast<uint32_t>(got);
+      taken = 0;
+    }
+    size_t k = ahead - taken < n ? ahead - taken : n;
+    copyFromSegment(buf, readAhead, taken, k);
+    taken += static_cast<uint32_t>(k);
+    return static_cast<long long>(k);
   }
 
   // A disk file's size is found by moving to its end and back. A character device (CON, AUX,
@@ -24,6 +55,7 @@ class HandleSource : public ByteSource {
   // that may not come.
   long long size() override {
     if (isDevice()) return 0;
+    // Read ahead or not, the file's position and its end tell its size.
     long long here = dos::seek(handle, dos::kFromHere, 0);
     if (here < 0) return -1;
     long long end = dos::seek(handle, dos::kFromEnd, 0);
@@ -31,11 +63,8 @@ class HandleSource : public ByteSource {
     return end;
   }
 
-  long info() const { return dos::deviceInfo(handle); }
-  bool isDevice() const {
-    long word = info();
-    return word >= 0 && (word & dos::kIsCharacterDevice) != 0;
-  }
+  long info() const { return infoWord; }
+  bool isDevice() const { return infoWord >= 0 && (infoWord & dos::kIsCharacterDevice) != 0; }
 };
 
 class DiskFileSystem : public FileSystem {
@@ -47,14 +76,27 @@ class DiskFileSystem : public FileSystem {
   ByteSource* open(const char* path, int slot) override {
     int handle = dos::openForReading(path);
     if (handle < 0) return nullptr;
-    sources_[slot].handle = handle;
-    return &sources_[slot];
+    HandleSource& s = sources_[slot];
+    s.handle = handle;
+    s.infoWord = dos::deviceInfo(handle);
+    s.ahead = s.taken = 0;
+    return &s;
   }
 
   void close(ByteSource* source) override {
     HandleSource* s = static_cast<HandleSource*>(source);
     dos::close(s->handle);
     s->handle = -1;
+  }
+
+  // A segment for each file to be read ahead into, where DOS has them both.
+  bool readAhead() {
+    uint16_t one = dos::allocate(kReadAheadParagraphs);
+    uint16_t two = one == 0 ? 0 : dos::allocate(kReadAheadParagraphs);
+    if (two == 0) return false;
+    sources_[0].readAhead = one;
+    sources_[1].readAhead = two;
+    return true;
   }
 
   // A file opened twice reads independently. A device opened twice is one stream (the keyboard
@@ -98,14 +140,15 @@ OutputSink& standardOutput() {
 
 // The buffers take what the data segment has left between the static storage and the stack
 // (src/dos/duet.ld), which the start-up moves up when DOS has more memory (src/dos/entry.S).
-// Each file gets as many whole blocks as leave the writer kMinOutput, and the writer the rest.
+// With read-ahead each file gets kReadAheadInput; without, as many whole blocks as leave the
+// writer kMinOutput. The writer gets the rest.
 extern "C" char __buffers_start[];
 extern "C" char* __buffers_end;  // set by the start-up
 
 Workspace& workspace() {
   size_t room = static_cast<size_t>(__buffers_end - __buffers_start);
   size_t each = (room - kMinOutput) / 2 / 1024 * 1024;
-  if (each > kMaxTransfer) each = kMaxTransfer;
+  if (each > kReadAheadInput && disk.readAhead()) each = kReadAheadInput;
   buffers = {__buffers_start + 2 * each, room - 2 * each, __buffers_start, __buffers_start + each,
              each};
   return buffers;
