@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "binary_model.h"
 #include "dosbox.h"
 #include "end_to_end_cases.h"
+#include "text_model.h"
 
 namespace {
 
@@ -254,6 +256,113 @@ TEST(DosEndToEnd, Table) {
     EXPECT_EQ(runs[i].output, outputs[i]) << runs[i].line;
     EXPECT_EQ(runs[i].errorlevel, statuses[i]) << runs[i].line;
   }
+}
+
+// Offsets where DUET.EXE's buffers end: whole KiB of the file buffers at the least memory and
+// at the most (read ahead 63 KiB at a time, handed out 8 KiB at a time), and around them.
+constexpr int kNotPassedOn = -2;
+
+std::vector<size_t> bufferEdges(size_t size) {
+  std::vector<size_t> edges;
+  for (size_t k : {7, 8, 14, 16, 24, 27, 28, 54, 56, 63, 64, 81, 126, 128, 189, 252})
+    for (size_t at : {k * 1024 - 1, k * 1024})
+      if (at < size) edges.push_back(at);
+  for (size_t at = 64512; at < size; at += 64512) edges.push_back(at - 1), edges.push_back(at);
+  edges.push_back(size - 1);
+  return edges;
+}
+
+// Some 300 KiB of text in lines of every length up to 90 and a few far longer, some ending in
+// CR LF; and the same with a letter changed in each line that holds a buffer's edge.
+void bigTexts(std::string& one, std::string& two) {
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  one.clear();
+  for (int line = 0; one.size() < 300 * 1024; ++line) {
+    size_t length = line % 97 == 0 ? 1000 + next() % 1200 : next() % 91;
+    for (size_t i = 0; i < length; ++i) one += static_cast<char>('a' + next() % 26);
+    one += line % 3 == 0 ? "\r\n" : "\n";
+  }
+  two = one;
+  for (size_t at : bufferEdges(two.size())) {
+    size_t letter = two.find_first_of("abcdefghijklmnopqrstuvwxyz", at);
+    if (letter != std::string::npos) two[letter] = static_cast<char>(two[letter] - 'a' + 'A');
+  }
+}
+
+// One start of DOSBox runs each command at the most memory and, under LOADFIX, at the least
+// that DUET.EXE loads in (48 KiB, less than 1 KiB more), where it reads without read-ahead and
+// with its smallest file buffers; one KiB less and DOS refuses to load it. LOADFIX does not pass
+// the errorlevel on.
+TEST(DosEndToEnd, FilesThatCrossTheBuffersAtTheLeastAndTheMostMemory) {
+  TempFolder drive, scratch;
+  const std::string& c = drive.path();
+  ASSERT_FALSE(c.empty());
+  ASSERT_FALSE(scratch.path().empty());
+  ASSERT_EQ(system(("cp '" DUET_DOS_EXE "' '" + c + "/DUET.EXE'").c_str()), 0);
+  std::string textOne, textTwo;
+  bigTexts(textOne, textTwo);
+  std::string binOne(300 * 1024 + 123, '\0');
+  uint32_t seed = 99;
+  for (char& b : binOne) b = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 23);
+  std::string binTwo = binOne;
+  for (size_t at : bufferEdges(binTwo.size())) binTwo[at] = static_cast<char>(~binTwo[at]);
+  std::string binShort = binTwo.substr(0, 64512 * 3);
+  writeHostFile(c + "/BIG1.TXT", textOne);
+  writeHostFile(c + "/BIG2.TXT", textTwo);
+  writeHostFile(c + "/BIG1.BIN", binOne);
+  writeHostFile(c + "/BIG2.BIN", binTwo);
+  writeHostFile(c + "/BIG3.BIN", binShort);
+
+  // The free memory, in KiB, as MEM says it.
+  std::vector<DosRun> mem = {DosRun("mem")};
+  ASSERT_EQ(runInDosBox(scratch.path(), c, mem), "");
+  size_t at = mem[0].output.find(" Kb free conventional memory");
+  ASSERT_NE(at, std::string::npos) << mem[0].output;
+  int freeKiB = atoi(mem[0].output.substr(mem[0].output.rfind('\n', at) + 1).c_str());
+  ASSERT_GT(freeKiB, 200);
+  std::string least = std::to_string(freeKiB - 48);
+
+  int textDiffs = static_cast<int>(modelDifferences(textOne, textTwo, false).size());
+  ModelRun bin = modelBinaryRun(binOne, binTwo, "BIG1.BIN", "BIG2.BIN");
+  ModelRun binCut = modelBinaryRun(binTwo, binShort, "BIG2.BIN", "BIG3.BIN");
+  ASSERT_GT(textDiffs, 10);
+  const struct {
+    std::string line;
+    std::string output;
+    int status;
+  } cases[] = {
+      {"/N BIG1.TXT BIG2.TXT", modelTextRun(textOne, textTwo, "BIG1.TXT", "BIG2.TXT", false, true),
+       textDiffs},
+      {"BIG1.TXT BIG2.TXT", modelTextRun(textOne, textTwo, "BIG1.TXT", "BIG2.TXT", false, false),
+       textDiffs},
+      // Only the case of letters was changed.
+      {"/C BIG1.TXT BIG2.TXT", modelTextRun(textOne, textTwo, "BIG1.TXT", "BIG2.TXT", true, false),
+       0},
+      {"/B BIG1.BIN BIG2.BIN", bin.output, bin.status},
+      {"/B BIG2.BIN BIG3.BIN", binCut.output, binCut.status},
+  };
+  std::vector<DosRun> runs;
+  std::vector<std::string> outputs;
+  std::vector<int> statuses;
+  for (const auto& t : cases) {
+    runs.emplace_back("DUET.EXE " + t.line);
+    outputs.push_back(withCrLf(t.output));
+    runs.emplace_back("LOADFIX -" + least + " DUET.EXE " + t.line);
+    outputs.push_back(withCrLf(least + " kb allocated.\n" + t.output + least + " kb freed.\n"));
+    statuses.push_back(t.status);
+    statuses.push_back(kNotPassedOn);
+  }
+  runs.emplace_back("LOADFIX -" + std::to_string(freeKiB - 47) + " DUET.EXE " + cases[0].line);
+  ASSERT_EQ(runInDosBox(scratch.path(), c, runs), "");
+  for (size_t i = 0; i + 1 < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].output, outputs[i]) << runs[i].line;
+    if (statuses[i] != kNotPassedOn) {
+      EXPECT_EQ(runs[i].errorlevel, statuses[i]) << runs[i].line;
+    }
+  }
+  EXPECT_EQ(runs.back().output.find("comparison"), std::string::npos)
+      << "at 47 KiB DUET.EXE ran: " << runs.back().output;
 }
 
 // DOS 1 and 2 have no Fail answer for the critical-error handler: DUET says what it needs and
