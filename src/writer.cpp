@@ -11,26 +11,33 @@ const char* firstLf(TextView s) {
 
 }  // namespace
 
-void Writer::putLines(TextView s) {
-  for (const char* lf; (lf = firstLf(s)) != nullptr;) {
-    size_t before = static_cast<size_t>(lf - s.data());
-    putPlain(TextView(s.data(), before));
-    putLineEnd();
-    s.remove_prefix(before + 1);
-  }
-  putPlain(s);
+void Writer::put(TextView s) {
+  if (crLf_)
+    putLines(s, false);
+  else
+    putPlain(s);
 }
 
 void Writer::putUpper(TextView s) {
-  if (crLf_) {
-    for (const char* lf; (lf = firstLf(s)) != nullptr;) {
-      size_t before = static_cast<size_t>(lf - s.data());
-      putUpperPlain(TextView(s.data(), before));
-      putLineEnd();
-      s.remove_prefix(before + 1);
-    }
+  if (crLf_)
+    putLines(s, true);
+  else
+    putUpperPlain(s);
+}
+
+void Writer::putLines(TextView s, bool upper) {
+  for (;;) {
+    const char* lf = firstLf(s);
+    size_t before = lf ? static_cast<size_t>(lf - s.data()) : s.size();
+    TextView part(s.data(), before);
+    if (upper)
+      putUpperPlain(part);
+    else
+      putPlain(part);
+    if (!lf) return;
+    putLineEnd();
+    s.remove_prefix(before + 1);
   }
-  putUpperPlain(s);
 }
 
 void Writer::putUpperPlain(TextView s) {

@@ -26,14 +26,9 @@ class Writer {
 
   LineEnd lineEnd() const { return crLf_ ? LineEnd::kCrLf : LineEnd::kLf; }
 
-  // Any text: each LF in it becomes the line end.
-  void put(TextView s) {
-    if (crLf_) {
-      putLines(s);
-      return;
-    }
-    putPlain(s);
-  }
+  // Any text: each LF in it becomes the line end. Messages go this way; the comparisons' many
+  // parts go by putPlain and putLine, in line.
+  void put(TextView s);
   void put(char c) {
     if (c == '\n' && crLf_) {
       putLineEnd();
@@ -93,8 +88,8 @@ class Writer {
     if (used_ == size_) flush();
     return size_ - used_;
   }
-  // Text with LFs in it, written in CR LF.
-  void putLines(TextView s);
+  // Text with LFs in it, written in CR LF, upper-cased or not.
+  void putLines(TextView s, bool upper);
   void putUpperPlain(TextView s);
   // Most of what the comparisons write comes in short parts: those are copied here, in words
   // that may overlap, not by a call.
