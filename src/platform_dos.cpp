@@ -34,14 +34,23 @@ class HandleSource : public ByteSource {
   long infoWord = -1;             // the device information word, asked once at the open
   uint16_t readAhead = 0;         // the segment a disk file is read ahead into, or 0
   uint32_t ahead = 0, taken = 0;  // bytes read ahead, and those handed out
+  uint32_t position = 0;          // where the file stands: bytes read ahead in all
 
   long long read(char* buf, size_t n) override {
     if (readAhead == 0 || isDevice())
       return dos::read(handle, buf, static_cast<uint16_t>(n < kMaxTransfer ? n : kMaxTransfer));
     if (taken == ahead) {
       long got = dos::readFar(handle, readAhead, kMaxTransfer);
-      if (got <= 0) return got;
+      if (got < 0) {
+        // A fault somewhere ahead: the file is read on as asked, from where it stood, so that
+        // what lies before the fault is delivered as it was without read-ahead.
+        readAhead = 0;
+        if (dos::seek(handle, dos::kFromStart, position) < 0) return -1;
+        return read(buf, n);
+      }
+      if (got == 0) return 0;
       ahead = static_cast<uint32_t>(got);
+      position += ahead;
       taken = 0;
     }
     size_t k = ahead - taken < n ? ahead - taken : n;
@@ -79,7 +88,7 @@ class DiskFileSystem : public FileSystem {
     HandleSource& s = sources_[slot];
     s.handle = handle;
     s.infoWord = dos::deviceInfo(handle);
-    s.ahead = s.taken = 0;
+    s.ahead = s.taken = s.position = 0;
     return &s;
   }
 
