@@ -365,6 +365,81 @@ TEST(DosEndToEnd, FilesThatCrossTheBuffersAtTheLeastAndTheMostMemory) {
       << "at 47 KiB DUET.EXE ran: " << runs.back().output;
 }
 
+// Random pairs of files against the models of both comparisons, all in one start of DOSBox:
+// texts of every kind of line (CR, CR LF, Ctrl-Z, zero bytes, lines past 1023 characters) and
+// sizes that cross the file buffers and the read-ahead, with one file changed a little.
+TEST(DosEndToEnd, RandomPairsAgainstTheModels) {
+  TempFolder drive, scratch;
+  const std::string& c = drive.path();
+  ASSERT_FALSE(c.empty());
+  ASSERT_FALSE(scratch.path().empty());
+  ASSERT_EQ(system(("cp '" DUET_DOS_EXE "' '" + c + "/DUET.EXE'").c_str()), 0);
+  uint32_t seed = 2026;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  const char* switches[] = {"", "/N ", "/C ", "/C /N ", "/B "};
+  std::vector<DosRun> runs;
+  std::vector<std::string> outputs;
+  std::vector<int> statuses;
+  for (int pair = 0; pair < 60; ++pair) {
+    std::string one;
+    size_t size = next(4) == 0 ? next(140000) : next(9000);
+    while (one.size() < size) {
+      size_t length = next(8) == 0 ? next(2500) : next(90);
+      for (size_t i = 0; i < length; ++i) {
+        uint32_t kind = next(100);
+        one += kind < 2    ? '\r'
+               : kind < 3  ? '\0'
+               : kind < 53 ? static_cast<char>('a' + next(26))
+                           : static_cast<char>('A' + next(26));
+      }
+      one += next(3) == 0 ? "\r\n" : "\n";
+    }
+    if (next(10) == 0 && !one.empty()) one[next(static_cast<uint32_t>(one.size()))] = '\x1a';
+    std::string two = one;
+    for (uint32_t k = next(6); k > 0 && !two.empty(); --k) {
+      size_t at = next(static_cast<uint32_t>(two.size()));
+      switch (next(4)) {
+        case 0:
+          two[at] = static_cast<char>(two[at] ^ 0x20);
+          break;
+        case 1:
+          two.insert(at, "\r");
+          break;
+        case 2:
+          two[at] = '\n';
+          break;
+        default:
+          two.resize(at);
+          break;
+      }
+    }
+    std::string nameOne = "R" + std::to_string(pair) + "A.TXT";
+    std::string nameTwo = "R" + std::to_string(pair) + "B.TXT";
+    writeHostFile(c + "/" + nameOne, one);
+    writeHostFile(c + "/" + nameTwo, two);
+    std::string sw = switches[next(5)];
+    runs.emplace_back("DUET.EXE " + sw + nameOne + " " + nameTwo);
+    if (sw == "/B ") {
+      ModelRun m = modelBinaryRun(one, two, nameOne, nameTwo);
+      outputs.push_back(withCrLf(m.output));
+      statuses.push_back(m.status);
+    } else {
+      bool cis = sw.find("/C") != std::string::npos, numbers = sw.find("/N") != std::string::npos;
+      outputs.push_back(withCrLf(modelTextRun(one, two, nameOne, nameTwo, cis, numbers)));
+      size_t diffs = modelDifferences(one, two, cis).size();
+      statuses.push_back(diffs < 255 ? static_cast<int>(diffs) : 255);
+    }
+  }
+  ASSERT_EQ(runInDosBox(scratch.path(), c, runs), "");
+  for (size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].output, outputs[i]) << runs[i].line;
+    EXPECT_EQ(runs[i].errorlevel, statuses[i]) << runs[i].line;
+  }
+}
+
 // DOS 1 and 2 have no Fail answer for the critical-error handler: DUET says what it needs and
 // ends with errorlevel 1 before it opens anything. DOSBox's VER SET changes the version that
 // INT 21h 30h reports.
