@@ -130,10 +130,10 @@ class DosBox:
 
 # name, DUET's command line, the two files, target (DUET / floor)
 CASES = [
-    ("binary, equal", "/B B1.BIN B2.BIN", 1.5),
-    ("text (CR LF lines of 0-81 characters), equal", "T1.TXT T2.TXT", 3),
-    ("binary, one byte in 64 differs", "/B B1.BIN B3.BIN", 3),
-    ("text /N, one line in 10 changed", "/N T1.TXT T3.TXT", 4),
+    ("binary, equal", "/B B1.BIN B2.BIN", 1.3),
+    ("text (CR LF lines of 0-81 characters), equal", "T1.TXT T2.TXT", 2),
+    ("binary, one byte in 64 differs", "/B B1.BIN B3.BIN", 2),
+    ("text /N, one line in 10 changed", "/N T1.TXT T3.TXT", 3),
 ]
 
 

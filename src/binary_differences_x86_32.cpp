@@ -1,30 +1,48 @@
 // The difference walk on a 32-bit x86 (DOS, i686 Linux).
 #include "binary_differences.h"
+#include "string_functions.h"
 
 // On a 32-bit x86, repe cmpsd passes each run of equal words in one instruction, whatever its
-// length, and stops just past a word that differs; only that word's four bytes are looked at.
-// DS and ES are the one data segment, as everywhere.
+// length, and stops just past a word that differs; the bytes that differ in it are found from
+// the two words' exclusive or, lowest first, without a look at the others. DS and ES are the one
+// data segment, as everywhere.
 void reportDifferences(const unsigned char* a, const unsigned char* b, size_t n,
                        uint64_t runningCnt, RunState& rs, Writer& out) {
   const unsigned char* p = a;
   const unsigned char* q = b;
   size_t words = n / 4;
-  while (words != 0) {
-    bool same;
-    asm("repe cmpsl" : "=@ccz"(same), "+S"(p), "+D"(q), "+c"(words) : : "memory");
-    if (same) break;
-    size_t x = static_cast<size_t>(p - a) - 4;
-    for (size_t i = x; i < x + 4; ++i) {
-      if (a[i] != b[i]) {
-        countDifference(rs);
-        writeDifferenceLine(runningCnt + i, a[i], b[i], out);
+  size_t x;        // where the word in hand begins
+  uint32_t d = 0;  // its differing bits
+  for (;;) {
+    if (words != 0) {
+      bool same;
+      asm("repe cmpsl" : "=@ccz"(same), "+S"(p), "+D"(q), "+c"(words) : : "memory");
+      x = static_cast<size_t>(p - a) - 4;
+      if (!same) {
+        uint32_t one, two;
+        memcpy(&one, a + x, 4);
+        memcpy(&two, b + x, 4);
+        d = one ^ two;
       }
     }
-  }
-  for (size_t x = n & ~size_t{3}; x < n; ++x) {
-    if (a[x] != b[x]) {
-      countDifference(rs);
-      writeDifferenceLine(runningCnt + x, a[x], b[x], out);
+    if (d == 0) {  // the words are done: the last bytes, as a word of their own
+      x = n & ~size_t{3};
+      if (x == n) return;
+      for (size_t i = 0; x + i < n; ++i) {
+        if (a[x + i] != b[x + i]) d |= 0xFFu << (8 * i);
+      }
+      if (d == 0) return;
+      n = x;  // so that the next pass ends
     }
+    // Bytes are little-endian in the word: the lowest set bit lies in the first byte that
+    // differs, and clearing that byte's bits leaves the next. One place writes every line, so
+    // that it is in line once.
+    do {
+      unsigned byte = static_cast<unsigned>(__builtin_ctz(d)) / 8;
+      size_t at = x + byte;
+      countDifference(rs);
+      writeDifferenceLine(runningCnt + at, a[at], b[at], out);
+      d &= ~(0xFFu << (8 * byte));
+    } while (d != 0);
   }
 }

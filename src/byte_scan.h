@@ -24,6 +24,12 @@ struct SameRun {
 // whole in both texts are taken.
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, bool foldCase);
 
+// As samePieces, for a comparison that does not number its pieces: the pieces may be left
+// uncounted (0), which spares a form that counts LFs one by one the count. Since every LF ends
+// a piece, the same bytes up to an LF hold the same pieces on both sides, however they split.
+SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                            bool foldCase);
+
 // The first LF, CR, Ctrl-Z or zero byte in [p, limit), or limit.
 const char* findSpecial(const char* p, const char* limit);
 

@@ -5,6 +5,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "string_functions.h"
 #include "writer.h"
 
 inline constexpr char kHexDigits[] = "0123456789ABCDEF";
@@ -22,21 +23,21 @@ struct HexPairs {
 inline constexpr HexPairs kHexPairs;
 
 __attribute__((always_inline)) inline char* putHexPair(char* p, unsigned char byte) {
-  p[0] = kHexPairs.digits[byte][0];
-  p[1] = kHexPairs.digits[byte][1];
+  memcpy(p, kHexPairs.digits[byte], 2);
   return p + 2;
 }
 
 // "OFFSET: AA BB\n": the offset in at least eight upper-case hexadecimal digits, then both bytes.
-inline void writeDifferenceLine(uint64_t offset, unsigned char one, unsigned char two,
-                                Writer& out) {
+__attribute__((always_inline)) inline void writeDifferenceLine(uint64_t offset, unsigned char one,
+                                                               unsigned char two, Writer& out) {
   char* p = out.reserve(32);
   char* q = p;
-  if (offset <= 0xFFFFFFFF) {  // eight digits: the common case, unrolled
-    q = putHexPair(q, static_cast<unsigned char>(offset >> 24));
-    q = putHexPair(q, static_cast<unsigned char>(offset >> 16));
-    q = putHexPair(q, static_cast<unsigned char>(offset >> 8));
-    q = putHexPair(q, static_cast<unsigned char>(offset));
+  if (offset <= 0xFFFFFFFF) {  // eight digits: the common case, unrolled, in 32 bits
+    uint32_t low = static_cast<uint32_t>(offset);
+    q = putHexPair(q, static_cast<unsigned char>(low >> 24));
+    q = putHexPair(q, static_cast<unsigned char>(low >> 16));
+    q = putHexPair(q, static_cast<unsigned char>(low >> 8));
+    q = putHexPair(q, static_cast<unsigned char>(low));
   } else {
     int shift = 32;
     while (shift < 64 && (offset >> shift) != 0) shift += 4;
@@ -50,6 +51,5 @@ inline void writeDifferenceLine(uint64_t offset, unsigned char one, unsigned cha
   putHexPair(q + 2, one);
   q[4] = ' ';
   putHexPair(q + 5, two);
-  q[7] = '\n';
-  out.commit(static_cast<size_t>(q + 8 - p));
+  out.commit(static_cast<size_t>(out.endLine(q + 7) - p));
 }

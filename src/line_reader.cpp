@@ -115,10 +115,12 @@ bool LineReader::lengthAtHand() {
   return size_ >= 0;
 }
 
-uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase) {
+uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase, bool counted) {
   if (one.ended_ || two.ended_) return 0;
-  SameRun run = samePieces(one.pos_, static_cast<size_t>(one.end_ - one.pos_), two.pos_,
-                           static_cast<size_t>(two.end_ - two.pos_), ignoreCase);
+  size_t sizeOne = static_cast<size_t>(one.end_ - one.pos_);
+  size_t sizeTwo = static_cast<size_t>(two.end_ - two.pos_);
+  SameRun run = counted ? samePieces(one.pos_, sizeOne, two.pos_, sizeTwo, ignoreCase)
+                        : samePiecesUncounted(one.pos_, sizeOne, two.pos_, sizeTwo, ignoreCase);
   one.pos_ += run.one;
   two.pos_ += run.two;
   return run.pieces;

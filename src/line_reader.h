@@ -40,7 +40,7 @@ class LineReader {
   // reach.
   bool lengthAtHand();
 
-  friend uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase);
+  friend uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase, bool counted);
 
  private:
   bool refill();
@@ -62,5 +62,6 @@ class LineReader {
 // Moves both readers past the pieces that are the same in both, byte for byte (or with a-z
 // folded onto A-Z when ignoreCase is set, and a line's CR LF against an LF), as far as both
 // buffers reach; returns how many pairs it skipped. A skipped pair is one that next() would
-// have delivered and found equal.
-uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase);
+// have delivered and found equal. Where counted is false, for a comparison that shows no
+// numbers, the count may be left at 0.
+uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase, bool counted);

@@ -10,8 +10,8 @@
 //   and closing, whether two names open one stream, and which arguments that begin with "/" are
 //   paths; each open file a ByteSource (byte_source.h), read from the front, with a size where
 //   one is known;
-// - an OutputSink (output_sink.h) for standard output; a system whose lines end in CR LF makes
-//   it a CrLfSink (crlf_sink.h) and gives only its own write and line copy;
+// - an OutputSink (output_sink.h) for standard output, which says how its lines end: where
+//   they end in CR LF, the writer puts CR LF itself and the sink only writes;
 // - a Workspace (workspace.h): the large buffers, in static storage, sized for the system;
 // - main: main.cpp hands the three to duetMain; a system whose command line comes otherwise
 //   (main_win32.cpp, UTF-16) has a main of its own.
@@ -22,8 +22,7 @@
 // The disk: existence test, opening for reading, reads and sizes.
 FileSystem& diskFiles();
 
-// Standard output. The writer above it does the buffering; a sink that holds bytes of its own
-// (DOS's) writes them out at the exit.
+// Standard output. The writer above it does the buffering and puts the line ends.
 OutputSink& standardOutput();
 
 // The buffers for one run, in static storage.

@@ -1,21 +1,62 @@
 // MS-DOS, through INT 21h (src/dos/dos_calls.h). Handle reads and writes translate nothing, so
-// the text reader sees CR and Ctrl-Z as bytes and standard output gets its CR LF from here.
-#include "crlf_sink.h"
+// the text reader sees CR and Ctrl-Z as bytes and standard output gets its CR LF from the writer.
 #include "dos/dos_calls.h"
 #include "platform.h"
-#include "writer.h"
 
 namespace {
 
 // DOS moves at most 64 KiB less one byte in a call: 63 KiB is the most whole blocks.
 constexpr size_t kMaxTransfer = 63 * 1024;
 
+// A call to DOS costs far more than the bytes it moves (in DOSBox a read of 27 KiB takes as long
+// as some 40,000 instructions, a write half that): where DOS has the memory free, each disk file
+// is read ahead 63 KiB at a time into a segment of its own, outside the data segment, and handed
+// out from there with rep movsd. The file buffers in the data segment are then small, and the
+// writer gets the rest of it, so that it writes seldom too.
+constexpr uint16_t kReadAheadParagraphs = kMaxTransfer / 16;
+constexpr size_t kReadAheadInput = 8 * 1024;  // each file's buffer in the data segment then
+// Without read-ahead the files get all of the data segment's room but kMinOutput.
+constexpr size_t kMinOutput = 2 * 1024;
+
+// The n bytes at offset `from` of segment `segment` to `to`, in the data segment.
+void copyFromSegment(char* to, uint16_t segment, uint32_t from, size_t n) {
+  size_t words = n >> 2, bytes = n & 3;
+  asm volatile(
+      "pushw %%ds\n\tmov %w4, %%ds\n\trep movsl\n\tmov %%edx, %%ecx\n\trep movsb\n\tpopw %%ds"
+      : "+D"(to), "+S"(from), "+c"(words), "+d"(bytes)
+      : "r"(segment)
+      : "memory");
+}
+
 class HandleSource : public ByteSource {
  public:
   int handle = -1;
+  long infoWord = -1;             // the device information word, asked once at the open
+  uint16_t readAhead = 0;         // the segment a disk file is read ahead into, or 0
+  uint32_t ahead = 0, taken = 0;  // bytes read ahead, and those handed out
+  uint32_t position = 0;          // where the file stands: bytes read ahead in all
 
   long long read(char* buf, size_t n) override {
-    return dos::read(handle, buf, static_cast<uint16_t>(n < kMaxTransfer ? n : kMaxTransfer));
+    if (readAhead == 0 || isDevice())
+      return dos::read(handle, buf, static_cast<uint16_t>(n < kMaxTransfer ? n : kMaxTransfer));
+    if (taken == ahead) {
+      long got = dos::readFar(handle, readAhead, kMaxTransfer);
+      if (got < 0) {
+        // A fault somewhere ahead: the file is read on as asked, from where it stood, so that
+        // what lies before the fault is delivered as it was without read-ahead.
+        readAhead = 0;
+        if (dos::seek(handle, dos::kFromStart, position) < 0) return -1;
+        return read(buf, n);
+      }
+      if (got == 0) return 0;
+      ahead = static_cast<uint32_t>(got);
+      position += ahead;
+      taken = 0;
+    }
+    size_t k = ahead - taken < n ? ahead - taken : n;
+    copyFromSegment(buf, readAhead, taken, k);
+    taken += static_cast<uint32_t>(k);
+    return static_cast<long long>(k);
   }
 
   // A disk file's size is found by moving to its end and back. A character device (CON, AUX,
@@ -23,6 +64,7 @@ class HandleSource : public ByteSource {
   // that may not come.
   long long size() override {
     if (isDevice()) return 0;
+    // Read ahead or not, the file's position and its end tell its size.
     long long here = dos::seek(handle, dos::kFromHere, 0);
     if (here < 0) return -1;
     long long end = dos::seek(handle, dos::kFromEnd, 0);
@@ -30,11 +72,8 @@ class HandleSource : public ByteSource {
     return end;
   }
 
-  long info() const { return dos::deviceInfo(handle); }
-  bool isDevice() const {
-    long word = info();
-    return word >= 0 && (word & dos::kIsCharacterDevice) != 0;
-  }
+  long info() const { return infoWord; }
+  bool isDevice() const { return infoWord >= 0 && (infoWord & dos::kIsCharacterDevice) != 0; }
 };
 
 class DiskFileSystem : public FileSystem {
@@ -46,14 +85,27 @@ class DiskFileSystem : public FileSystem {
   ByteSource* open(const char* path, int slot) override {
     int handle = dos::openForReading(path);
     if (handle < 0) return nullptr;
-    sources_[slot].handle = handle;
-    return &sources_[slot];
+    HandleSource& s = sources_[slot];
+    s.handle = handle;
+    s.infoWord = dos::deviceInfo(handle);
+    s.ahead = s.taken = s.position = 0;
+    return &s;
   }
 
   void close(ByteSource* source) override {
     HandleSource* s = static_cast<HandleSource*>(source);
     dos::close(s->handle);
     s->handle = -1;
+  }
+
+  // A segment for each file to be read ahead into, where DOS has them both.
+  bool readAhead() {
+    uint16_t one = dos::allocate(kReadAheadParagraphs);
+    uint16_t two = one == 0 ? 0 : dos::allocate(kReadAheadParagraphs);
+    if (two == 0) return false;
+    sources_[0].readAhead = one;
+    sources_[1].readAhead = two;
+    return true;
   }
 
   // A file opened twice reads independently. A device opened twice is one stream (the keyboard
@@ -71,37 +123,18 @@ class DiskFileSystem : public FileSystem {
   HandleSource sources_[2];
 };
 
-// Standard output is a text stream: every LF goes out as CR LF (src/crlf_sink.h), whole
-// buffers at a time, and what is left at the exit (dosFlushOutput). A short write is a full
-// disk.
-struct StdoutHandle {
-  bool writeAll(const char* data, size_t n) {
+// Standard output is a text stream: its lines end in CR LF, which the writer puts. A short
+// write is a full disk.
+class StdoutHandle : public OutputSink {
+ public:
+  LineEnd lineEnd() const override { return LineEnd::kCrLf; }
+  bool write(const char* data, size_t n) override {
     return dos::write(1, data, static_cast<uint16_t>(n)) == static_cast<long>(n);
-  }
-
-  // The line's end is found with repne scasb and its text copied with rep movsd, in line: a
-  // call each would cost as much as a short line. DS and ES are the one data segment.
-  static size_t copyLine(char* to, const char* from, size_t n) {
-    const char* p = from;
-    size_t left = n;
-    bool found;
-    asm("repne scasb" : "=@ccz"(found), "+D"(p), "+c"(left) : "a"('\n') : "memory");
-    size_t k = found ? n - left - 1 : n;
-    size_t words = k >> 2, bytes = k & 3;
-    asm volatile("rep movsl\n\tmovl %%edx, %%ecx\n\trep movsb"
-                 : "+D"(to), "+S"(from), "+c"(words)
-                 : "d"(bytes)
-                 : "memory");
-    return k;
   }
 };
 
 DiskFileSystem disk;
-CrLfSink<StdoutHandle> standardOut;
-
-// The writer's own buffer only gathers the short parts it is given for the sink.
-constexpr size_t kWriterSize = Writer::kMinSize;
-char writerBuffer[kWriterSize];
+StdoutHandle standardOut;
 Workspace buffers;
 
 }  // namespace
@@ -116,22 +149,16 @@ OutputSink& standardOutput() {
 
 // The buffers take what the data segment has left between the static storage and the stack
 // (src/dos/duet.ld), which the start-up moves up when DOS has more memory (src/dos/entry.S).
-// Larger reads pay most: each file gets as many whole blocks as leave the output at least
-// kMinOutput, and the output buffer the rest.
+// With read-ahead each file gets kReadAheadInput; without, as many whole blocks as leave the
+// writer kMinOutput. The writer gets the rest.
 extern "C" char __buffers_start[];
 extern "C" char* __buffers_end;  // set by the start-up
-constexpr size_t kMinOutput = 2 * 1024;
 
 Workspace& workspace() {
   size_t room = static_cast<size_t>(__buffers_end - __buffers_start);
   size_t each = (room - kMinOutput) / 2 / 1024 * 1024;
-  if (each > kMaxTransfer) each = kMaxTransfer;
-  standardOut.setBuffer(__buffers_start + 2 * each, room - 2 * each);
-  buffers = {writerBuffer, kWriterSize, __buffers_start, __buffers_start + each, each};
+  if (each > kReadAheadInput && disk.readAhead()) each = kReadAheadInput;
+  buffers = {__buffers_start + 2 * each, room - 2 * each, __buffers_start, __buffers_start + each,
+             each};
   return buffers;
-}
-
-// The platform's exit: what standard output still holds goes out before the program ends.
-extern "C" void dosFlushOutput() {
-  standardOut.flush();
 }

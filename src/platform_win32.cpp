@@ -2,7 +2,6 @@
 #include <string.h>
 #include <windows.h>
 
-#include "crlf_sink.h"
 #include "platform.h"
 
 namespace {
@@ -166,8 +165,7 @@ class ConsoleText {
   void setHandle(HANDLE h) { h_ = h; }
 
   void put(uint32_t c) {
-    if (used_ + 3 > kSize) flush();
-    if (c == '\n') buf_[used_++] = L'\r';
+    if (used_ + 2 > kSize) flush();
     used_ += putUtf16(c, buf_ + used_);
   }
   // Bytes that are no UTF-8, as the console's code page shows them.
@@ -202,7 +200,7 @@ class ConsoleText {
 };
 
 // A file or a pipe: whole buffers through WriteFile, which may take a part of one at a time.
-struct FileOutput : CopyLineByMemchr {
+struct FileOutput {
   HANDLE handle = INVALID_HANDLE_VALUE;
 
   bool writeAll(const char* data, size_t n) {
@@ -216,26 +214,26 @@ struct FileOutput : CopyLineByMemchr {
   }
 };
 
-// Standard output is a text stream, as on DOS: every LF goes out as CR LF, redirected or not.
-// Into a file or a pipe the bytes go as they are, names in UTF-8, which holds every name. A
-// console is written in UTF-16, so that it shows a name as the user typed it whatever its code
-// page: what is UTF-8 (the names, and UTF-8 text from the files) is shown as such, every other
-// byte as the console's code page shows it, as when it is written as it stands. Each write goes
-// out whole before it returns, so nothing is left to write at the exit.
+// Standard output is a text stream, as on DOS: every LF goes out as CR LF, redirected or not,
+// which the writer puts. Into a file or a pipe the bytes go as they are, names in UTF-8, which
+// holds every name. A console is written in UTF-16, so that it shows a name as the user typed
+// it whatever its code page: what is UTF-8 (the names, and UTF-8 text from the files) is shown
+// as such, every other byte as the console's code page shows it, as when it is written as it
+// stands. Each write goes out whole before it returns, so nothing is left to write at the exit.
 class StdoutSink : public OutputSink {
  public:
+  LineEnd lineEnd() const override { return LineEnd::kCrLf; }
   bool write(const char* data, size_t n) override {
     if (!opened_) {
       HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
       DWORD mode;
       console_ = GetConsoleMode(h, &mode) != 0;
-      file_.raw.handle = h;
-      file_.setBuffer(fileBuffer_, sizeof fileBuffer_);
+      file_.handle = h;
       consoleText_.setHandle(h);
       opened_ = true;
     }
     if (console_) return writeConsole(reinterpret_cast<const unsigned char*>(data), n);
-    return file_.write(data, n) && file_.flush();
+    return file_.writeAll(data, n);
   }
 
  private:
@@ -290,8 +288,7 @@ class StdoutSink : public OutputSink {
 
   bool opened_ = false;
   bool console_ = false;
-  CrLfSink<FileOutput> file_;
-  char fileBuffer_[64 * 1024];
+  FileOutput file_;
   ConsoleText consoleText_;
   unsigned char heldBytes_[3];
   size_t held_ = 0;

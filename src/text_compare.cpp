@@ -9,7 +9,9 @@ namespace {
 
 constexpr int kNameWidth = 32;  // names shorter than this are padded with stars
 constexpr TextView kStars = "*****";
-constexpr TextView kClosingLine = "***************************************\n";
+// The last line of a block, in either line end.
+constexpr TextView kClosingLf = "***************************************\n";
+constexpr TextView kClosingCrLf = "***************************************\r\n";
 
 // "***** ONE " and the filler stars, then the line end: the first line of a block.
 template <typename Out>
@@ -32,11 +34,14 @@ void writeHeadTwo(const RunState& rs, Out& out) {
   out.put('\n');
 }
 
-// The two name lines are the same in every block of a run: they are made once, when they fit.
+// The two name lines and the closing line are the same in every block of a run: they are made
+// once, in the writer's line end, the name lines when they fit.
 struct BlockHeads {
   FixedText one, two;
+  TextView closing;
 
-  explicit BlockHeads(const RunState& rs) {
+  BlockHeads(const RunState& rs, LineEnd lineEnd)
+      : one(lineEnd), two(lineEnd), closing(lineEnd == LineEnd::kCrLf ? kClosingCrLf : kClosingLf) {
     writeHeadOne(rs, one);
     writeHeadTwo(rs, two);
   }
@@ -56,18 +61,18 @@ void writeBlock(const RunState& rs, const BlockHeads& heads, uint64_t ulCnt, con
     prefix = TextView(digits, static_cast<size_t>(end + 2 - digits));
   }
   if (heads.one.fits())
-    out.put(heads.one.text());
+    out.putPlain(heads.one.text());
   else
     writeHeadOne(rs, out);
-  out.put(prefix);
-  out.put(TextView(one.data, one.textSize));
+  out.putPlain(prefix);
+  out.putLine(TextView(one.data, one.textSize));
   if (heads.two.fits())
-    out.put(heads.two.text());
+    out.putPlain(heads.two.text());
   else
     writeHeadTwo(rs, out);
-  out.put(prefix);
-  out.put(TextView(two.data, two.textSize));
-  out.put(kClosingLine);
+  out.putPlain(prefix);
+  out.putLine(TextView(two.data, two.textSize));
+  out.putPlain(heads.closing);
 }
 
 }  // namespace
@@ -86,13 +91,14 @@ int cmpTxt(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
   if (files.sameStream) return kCompared;
 
   LineReader one(*files.one, ws.one, ws.inputSize), two(*files.two, ws.two, ws.inputSize);
-  BlockHeads heads(rs);
+  BlockHeads heads(rs, out.lineEnd());
   uint64_t ulCnt = 0;
   Piece pieceOne, pieceTwo;
   // The loop ends as soon as either file has no more pieces; a piece already read from the
   // first file is then dropped unseen.
   for (;;) {
-    ulCnt += skipSamePieces(one, two, rs.cis != 0);
+    // Without /N the number is never shown, and the skip need not count.
+    ulCnt += skipSamePieces(one, two, rs.cis != 0, rs.useLineNo != 0);
     if (!one.next(pieceOne) || !two.next(pieceTwo)) break;
     ++ulCnt;
     if (samePiece(pieceOne, pieceTwo, rs.cis != 0)) continue;

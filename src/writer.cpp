@@ -2,10 +2,48 @@
 
 #include "ascii_case.h"
 
+namespace {
+
+// Where the first LF of s stands, or null.
+const char* firstLf(TextView s) {
+  return s.empty() ? nullptr : static_cast<const char*>(__builtin_memchr(s.data(), '\n', s.size()));
+}
+
+}  // namespace
+
+void Writer::put(TextView s) {
+  if (crLf_)
+    putLines(s, false);
+  else
+    putPlain(s);
+}
+
 void Writer::putUpper(TextView s) {
+  if (crLf_)
+    putLines(s, true);
+  else
+    putUpperPlain(s);
+}
+
+void Writer::putLines(TextView s, bool upper) {
+  for (;;) {
+    const char* lf = firstLf(s);
+    size_t before = lf ? static_cast<size_t>(lf - s.data()) : s.size();
+    TextView part(s.data(), before);
+    if (upper)
+      putUpperPlain(part);
+    else
+      putPlain(part);
+    if (!lf) return;
+    putLineEnd();
+    s.remove_prefix(before + 1);
+  }
+}
+
+void Writer::putUpperPlain(TextView s) {
   while (!s.empty()) {
-    size_t n = s.size() < kMinSize ? s.size() : kMinSize;
-    char* p = reserve(n);
+    size_t n = s.size() < room() ? s.size() : room();
+    char* p = buf_ + used_;
     for (size_t i = 0; i < n; ++i) p[i] = upperAscii(s[i]);
     commit(n);
     s.remove_prefix(n);
@@ -13,9 +51,13 @@ void Writer::putUpper(TextView s) {
 }
 
 void Writer::putRepeated(char c, size_t n) {
+  if (c == '\n' && crLf_) {
+    for (; n > 0; --n) putLineEnd();
+    return;
+  }
   while (n > 0) {
-    size_t k = n < kMinSize ? n : kMinSize;
-    char* p = reserve(k);
+    size_t k = n < room() ? n : room();
+    char* p = buf_ + used_;
     for (size_t i = 0; i < k; ++i) p[i] = c;
     commit(k);
     n -= k;
@@ -56,11 +98,16 @@ char* decimalDigits(uint64_t n, char* end) {
 void Writer::putDecimal(uint64_t n) {
   char digits[kMaxDigits];
   char* p = decimalDigits(n, digits + kMaxDigits);
-  put(TextView(p, static_cast<size_t>(digits + kMaxDigits - p)));
+  putPlain(TextView(p, static_cast<size_t>(digits + kMaxDigits - p)));
 }
 
+// The buffer is filled to its end, so that every write is as long as it can be.
 void Writer::putLong(TextView s) {
+  size_t n = size_ - used_;
+  memcpy(buf_ + used_, s.data(), n);
+  used_ = size_;
   flush();
+  s.remove_prefix(n);
   if (s.size() >= size_) {
     if (!failed_) failed_ = !sink_.write(s.data(), s.size());
     return;
@@ -77,8 +124,25 @@ void Writer::flush() {
   used_ = 0;
 }
 
+void FixedText::put(TextView s) {
+  // An LF inside a text would need its CR: such a text is left to the writer.
+  if (crLf_ && firstLf(s))
+    fits_ = false;
+  else
+    append(s.data(), s.size());
+}
+
+void FixedText::append(const char* s, size_t n) {
+  if (n > kCapacity - size_) {
+    fits_ = false;
+    return;
+  }
+  memcpy(text_ + size_, s, n);
+  size_ += n;
+}
+
 void FixedText::putUpper(TextView s) {
-  if (s.size() > kCapacity - size_) {
+  if (s.size() > kCapacity - size_ || (crLf_ && firstLf(s))) {
     fits_ = false;
     return;
   }
@@ -86,7 +150,7 @@ void FixedText::putUpper(TextView s) {
 }
 
 void FixedText::putRepeated(char c, size_t n) {
-  if (n > kCapacity - size_) {
+  if (n > kCapacity - size_ || (crLf_ && c == '\n')) {
     fits_ = false;
     return;
   }

@@ -12,6 +12,10 @@
 
 namespace {
 
+std::string repeatChar(char c, size_t n) {
+  return std::string(n, c);
+}
+
 std::string randomLine(std::mt19937& rng) {
   static const size_t kLengths[] = {0,   1,   40,   62,   63,   64,   126,  127,  128,
                                     255, 256, 1021, 1022, 1023, 1024, 1500, 2046, 5000};
@@ -109,6 +113,46 @@ TEST(SamePieces, EveryFormAgreesAndIsSound) {
       }
       last = &form;
       lastRun = run;
+    }
+  }
+}
+
+// The skip for a comparison without numbers may leave its pieces uncounted: what it takes is
+// sound all the same, whole pieces, the same on both sides, those the texts begin with, however
+// long their lines (on 32-bit x86 it takes lines of any length up to the last LF).
+TEST(SamePieces, UncountedTakesWholePiecesOfTheSameBytes) {
+  std::mt19937 rng(11);
+  std::string a, b;
+  for (int round = 0; round < 3000; ++round) {
+    makePair(rng, a, b);
+    if (round % 3 == 0) {  // lines far longer than a piece, the same on both sides
+      std::string longLines = repeatChar('x', 3000) + "\n" + repeatChar('y', 1023) + "\nz\n";
+      a = longLines + a;
+      b = longLines + b;
+    }
+    bool fold = rng() % 2;
+    size_t sizeA = window(rng, a), sizeB = window(rng, b);
+    std::vector<char> bufA(a.begin(), a.begin() + sizeA), bufB(b.begin(), b.begin() + sizeB);
+    SameRun run = samePiecesUncounted(bufA.data(), sizeA, bufB.data(), sizeB, fold);
+    ASSERT_LE(run.one, sizeA);
+    ASSERT_LE(run.two, sizeB);
+    std::vector<std::string> wholeA = modelPieces(a.substr(0, sizeA));
+    std::vector<std::string> wholeB = modelPieces(b.substr(0, sizeB));
+    std::vector<std::string> takenA = modelPieces(a.substr(0, run.one));
+    std::vector<std::string> takenB = modelPieces(b.substr(0, run.two));
+    ASSERT_EQ(takenA.size(), takenB.size()) << round;
+    if (run.pieces != 0) {
+      ASSERT_EQ(takenA.size(), run.pieces) << round;
+    }
+    for (size_t i = 0; i < takenA.size(); ++i) {
+      ASSERT_EQ(takenA[i], wholeA[i]) << round << " piece " << i << " is not whole";
+      ASSERT_EQ(takenB[i], wholeB[i]) << round << " piece " << i << " is not whole";
+      ASSERT_TRUE(modelSame(takenA[i], takenB[i], fold)) << round << " piece " << i;
+    }
+    // Never less than the lines the counted skip takes, where those end in LF.
+    SameRun counted = samePieces(bufA.data(), sizeA, bufB.data(), sizeB, fold);
+    if (counted.one > 0 && a[counted.one - 1] == '\n' && counted.one == counted.two) {
+      ASSERT_GE(run.one, counted.one) << round;
     }
   }
 }

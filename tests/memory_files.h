@@ -70,12 +70,17 @@ class MemoryFileSystem : public FileSystem {
 
 class StringSink : public OutputSink {
  public:
+  explicit StringSink(LineEnd ends = LineEnd::kLf) : ends_(ends) {}
   std::string text;
   virtual ~StringSink() = default;
+  LineEnd lineEnd() const override { return ends_; }
   bool write(const char* data, size_t n) override {
     text.append(data, n);
     return true;
   }
+
+ private:
+  LineEnd ends_;
 };
 
 // The buffers of one run, on the heap; small sizes push the reading and the writing through

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "golden_text.h"
 #include "memory_files.h"
 
 namespace {
@@ -123,6 +124,128 @@ TEST(Writer, NamesAreUpperCasedAndFillersRepeatedAcrossFlushes) {
     out.putRepeated('*', 1000);
   }
   EXPECT_EQ(sink.text, "A-Z.\xe9/" + std::string(kSize, 'Q') + std::string(1000, '*'));
+}
+
+// The system's write as the writer sees it: what each call was given. Call number failAt fails
+// before it takes anything.
+struct RecordingSink : OutputSink {
+  explicit RecordingSink(int fail = -1) : failAt(fail) {}
+  LineEnd lineEnd() const override { return LineEnd::kCrLf; }
+  bool write(const char* data, size_t n) override {
+    if (calls++ == failAt) return false;
+    writes.emplace_back(data, n);
+    return true;
+  }
+  std::string text() const {
+    std::string all;
+    for (const std::string& w : writes) all += w;
+    return all;
+  }
+  int failAt, calls = 0;
+  std::vector<std::string> writes;
+};
+
+// Where lines end in CR LF, every LF that any put gives becomes CR LF, whatever the buffer's
+// size and wherever the LF falls in it, and every write but the last is of a full buffer, or of
+// one that lacked a byte for a CR LF.
+TEST(Writer, PutsCrLfForEveryLfAtEveryPlaceOfTheBuffer) {
+  const std::string text = "\nab\n\ncdef\nghijklm\n\nn\n";
+  const std::string crLf = withCrLf(text);
+  using Put = void (*)(Writer&, const std::string&);
+  const struct {
+    const char* name;
+    Put put;
+    std::string written;
+  } puts[] = {
+      {"put", [](Writer& w, const std::string& s) { w.put(s); }, crLf},
+      {"put of each character",
+       [](Writer& w, const std::string& s) {
+         for (char c : s) w.put(c);
+       },
+       crLf},
+      {"putUpper", [](Writer& w, const std::string& s) { w.putUpper(s); },
+       withCrLf("\nAB\n\nCDEF\nGHIJKLM\n\nN\n")},
+      {"putLine of each line",
+       [](Writer& w, const std::string& s) {
+         for (size_t at = 0; at < s.size();) {
+           size_t end = s.find('\n', at);
+           end = end == std::string::npos ? s.size() : end + 1;
+           w.putLine(std::string_view(s).substr(at, end - at));
+           at = end;
+         }
+       },
+       crLf},
+  };
+  for (const auto& p : puts) {
+    for (size_t size = Writer::kMinSize; size <= Writer::kMinSize + 3; ++size) {
+      for (size_t lead = size - 30; lead <= size; ++lead) {
+        SCOPED_TRACE(std::string(p.name) + ", buffer " + std::to_string(size) + ", after " +
+                     std::to_string(lead) + " bytes");
+        RecordingSink sink;
+        {
+          std::vector<char> buffer(size);
+          Writer out(sink, buffer.data(), buffer.size());
+          out.putRepeated('x', lead);
+          p.put(out, text);
+        }
+        EXPECT_EQ(sink.text(), std::string(lead, 'x') + p.written);
+        for (size_t i = 0; i + 1 < sink.writes.size(); ++i)
+          EXPECT_GE(sink.writes[i].size(), size - 1);
+      }
+    }
+  }
+}
+
+// The block's fixed lines, the lengths and a difference line take the line end too; where lines
+// end in LF nothing is added.
+TEST(Writer, LineEndsOfFixedTextsAndDifferenceLines) {
+  for (LineEnd ends : {LineEnd::kLf, LineEnd::kCrLf}) {
+    const std::string eol = ends == LineEnd::kCrLf ? "\r\n" : "\n";
+    FixedText head(ends);
+    head.put("***** ");
+    head.putUpper("a.txt");
+    head.put('\n');
+    EXPECT_TRUE(head.fits());
+    EXPECT_EQ(head.text(), "***** A.TXT" + eol);
+    StringSink sink(ends);
+    {
+      std::vector<char> buffer(kSize);
+      Writer out(sink, buffer.data(), buffer.size());
+      out.putPlain(head.text());
+      out.putRepeated('\n', 2);
+      char* p = out.reserve(2);
+      out.commit(static_cast<size_t>(out.endLine(p) - p));
+      out.putLineEnd();
+    }
+    EXPECT_EQ(sink.text, "***** A.TXT" + eol + eol + eol + eol + eol);
+  }
+  // An LF inside a text given to a FixedText of CR LF would lack its CR: it is left to the
+  // writer, which puts it.
+  for (int which = 0; which < 2; ++which) {
+    FixedText text(LineEnd::kCrLf);
+    if (which == 0) text.put("a\nb");
+    if (which == 1) text.putUpper("a\nb");
+    EXPECT_FALSE(text.fits()) << which;
+  }
+}
+
+// After a write fails, nothing more is sent: the output is cut short, never holed.
+TEST(Writer, SendsNothingMoreAfterAFailedWrite) {
+  for (int failAt = 0; failAt < 3; ++failAt) {
+    SCOPED_TRACE("write " + std::to_string(failAt) + " fails");
+    RecordingSink sink(failAt);
+    std::string expected;
+    {
+      std::vector<char> buffer(Writer::kMinSize);
+      Writer out(sink, buffer.data(), buffer.size());
+      for (int i = 0; i < 200; ++i) out.put("line\n");
+      EXPECT_TRUE(out.failed());
+    }
+    for (int i = 0; i < 200; ++i) expected += "line\r\n";
+    EXPECT_EQ(sink.calls, failAt + 1);
+    EXPECT_EQ(sink.writes.size(), static_cast<size_t>(failAt));
+    EXPECT_EQ(sink.text(), expected.substr(0, sink.text().size()));
+  }
 }
 
 }  // namespace

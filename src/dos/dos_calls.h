@@ -9,6 +9,7 @@ namespace dos {
 
 struct Registers {
   uint16_t ax, bx, cx, dx;
+  uint16_t ds = 0;  // DS for the call, where it is not the data segment
 };
 
 extern "C" bool dosCallFailed(Registers* r);  // src/dos/interrupts.S
@@ -46,6 +47,19 @@ inline void close(int handle) {
 inline long read(int handle, void* buf, uint16_t n) {
   Registers r{0x3F00, static_cast<uint16_t>(handle), n, offsetOf(buf)};
   return call(r) ? r.ax : -1;
+}
+
+// 3Fh into offset 0 of another segment.
+inline long readFar(int handle, uint16_t segment, uint16_t n) {
+  Registers r{0x3F00, static_cast<uint16_t>(handle), n, 0, segment};
+  return call(r) ? r.ax : -1;
+}
+
+// 48h: a block of memory of the given paragraphs, owned by the program until it ends; its
+// segment, or 0 when DOS has not so much free.
+inline uint16_t allocate(uint16_t paragraphs) {
+  Registers r{0x4800, paragraphs, 0, 0};
+  return call(r) ? r.ax : 0;
 }
 
 // 40h: writes up to n bytes; the count written, or -1.

@@ -2,7 +2,13 @@
 // the data segment; DS and ES still hold the PSP. The compiled code is 32-bit code that runs in
 // 16-bit segments: it addresses memory with the whole of ESP and of every pointer, and expects
 // DS = ES = SS and the direction flag clear.
+//
+// Everything up to is386 runs on any PC, so it is 8086 code: an 8086 takes 0F for POP CS, and a
+// 286 faults on what it lacks, so one 386 instruction there would crash the machine that the
+// check is meant to turn away (tests/dos/start_is_8086.py checks the encoding).
+#undef i386                             // the preprocessor's, not the processor's name
         .code16
+        .arch i8086
         .section .text.entry, "ax"
         .globl _start
 _start:
@@ -27,6 +33,36 @@ _start:
         test    $0xF000, %ax
         jz      not386
         popf
+        jmp     is386
+
+not386:
+        mov     $needs386, %dx
+// Says the $-ended text at CS:DX and ends the program with errorlevel 1. ES holds the PSP: DOS 1
+// has no function 4Ch and returns from it, and the program then ends through the INT 20h that
+// DOS puts at the PSP's start.
+refuse:
+        push    %cs
+        pop     %ds
+        mov     $0x09, %ah
+        int     $0x21
+        mov     $0x4C01, %ax
+        int     $0x21
+        xor     %ax, %ax
+        push    %es
+        push    %ax
+        lret
+
+is386:
+        .arch i386
+        // The INT 24h handler below answers Fail, which DOS has from 3.0 on; DOS 1 and 2 say
+        // 0 and 2 here. AL = 0 asks DOS 5 and later for the version it reports, not its own.
+        mov     $0x3000, %ax
+        int     $0x21
+        cmp     $3, %al
+        jae     dos3
+        mov     $needsDos3, %dx
+        jmp     refuse
+dos3:
 
         // Disk errors fail the call that met them; the user is never asked what to do.
         push    %ds
@@ -87,16 +123,10 @@ sized:
 1:      hlt
         jmp     1b
 
-not386:
-        push    %cs
-        pop     %ds
-        mov     $needs386, %dx
-        mov     $0x09, %ah
-        int     $0x21
-        mov     $0x4C01, %ax
-        int     $0x21
 needs386:
         .ascii  "This program needs a 386 or later.\r\n$"
+needsDos3:
+        .ascii  "This program needs DOS 3.0 or later.\r\n$"
 
         .section .bss.buffers_end, "aw", @nobits
         .globl  __buffers_end

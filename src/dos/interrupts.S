@@ -1,8 +1,8 @@
 // The program's side of DOS's interrupts: every INT 21h call, and the critical-error handler.
         .code16
 
-// bool dosCallFailed(dos::Registers* r): INT 21h with AX, BX, CX and DX from *r, which gets them
-// back as DOS leaves them; true when DOS sets the carry flag. DOS, and any resident program that
+// bool dosCallFailed(dos::Registers* r): INT 21h with AX, BX, CX and DX from *r, and DS from it
+// where it is not 0, which gets them back as DOS leaves them; true when DOS sets the carry flag. DOS, and any resident program that
 // hooks INT 21h, may change whatever it likes; the compiled code relies on ESI, EDI, EBP and
 // EBX, on the upper half of ESP (it addresses the stack with all of it), on DS and ES being the
 // data segment and on the direction flag being clear. All of that is put back here.
@@ -19,7 +19,11 @@ dosCallFailed:
         movw    2(%esi), %bx
         movw    4(%esi), %cx
         movw    6(%esi), %dx
-        int     $0x21
+        movw    8(%esi), %di
+        testw   %di, %di
+        jz      1f
+        movw    %di, %ds
+1:      int     $0x21
         sbbl    %edi, %edi              // the carry, before anything changes the flags
         cld
         movzwl  %sp, %esp               // SP itself comes back: real-mode pushes and pops use it

@@ -1,6 +1,6 @@
 // What a DOS C run-time does before and after main: the arguments from the PSP's command tail,
-// static constructors, the output still held, and the exit status. The program's own path is
-// never looked at, so argv[0] is empty: DOS 2 does not leave it behind the environment anyway.
+// static constructors and the exit status. The program's own path is never looked at, so
+// argv[0] is empty.
 #include <stddef.h>
 #include <stdint.h>
 
@@ -12,8 +12,6 @@ extern "C" {
 extern void (*__init_array_start[])();
 extern void (*__init_array_end[])();
 [[noreturn]] void dosStart(uint16_t psp);
-// Writes out what standard output still holds; a program without one leaves it undefined.
-void dosFlushOutput() __attribute__((weak));
 }
 
 namespace {
@@ -67,7 +65,5 @@ void dosStart(uint16_t psp) {
   args[argc] = nullptr;
 
   for (void (**f)() = __init_array_start; f != __init_array_end; ++f) (*f)();
-  int status = main(argc, args);
-  if (dosFlushOutput) dosFlushOutput();
-  dos::exit(status);
+  dos::exit(main(argc, args));
 }

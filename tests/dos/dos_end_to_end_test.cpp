@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "binary_model.h"
 #include "dosbox.h"
 #include "end_to_end_cases.h"
+#include "text_model.h"
 
 namespace {
 
@@ -253,6 +255,228 @@ TEST(DosEndToEnd, Table) {
     SCOPED_TRACE(i < shared ? "shared table" : "DOS case");
     EXPECT_EQ(runs[i].output, outputs[i]) << runs[i].line;
     EXPECT_EQ(runs[i].errorlevel, statuses[i]) << runs[i].line;
+  }
+}
+
+// Offsets where DUET.EXE's buffers end: whole KiB of the file buffers at the least memory and
+// at the most (read ahead 63 KiB at a time, handed out 8 KiB at a time), and around them.
+constexpr int kNotPassedOn = -2;
+
+std::vector<size_t> bufferEdges(size_t size) {
+  std::vector<size_t> edges;
+  for (size_t k : {7, 8, 14, 16, 24, 27, 28, 54, 56, 63, 64, 81, 126, 128, 189, 252})
+    for (size_t at : {k * 1024 - 1, k * 1024})
+      if (at < size) edges.push_back(at);
+  for (size_t at = 64512; at < size; at += 64512) edges.push_back(at - 1), edges.push_back(at);
+  edges.push_back(size - 1);
+  return edges;
+}
+
+// Some 300 KiB of text in lines of every length up to 90 and a few far longer, some ending in
+// CR LF; and the same with a letter changed in each line that holds a buffer's edge.
+void bigTexts(std::string& one, std::string& two) {
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 16; };
+  one.clear();
+  for (int line = 0; one.size() < 300 * 1024; ++line) {
+    size_t length = line % 97 == 0 ? 1000 + next() % 1200 : next() % 91;
+    for (size_t i = 0; i < length; ++i) one += static_cast<char>('a' + next() % 26);
+    one += line % 3 == 0 ? "\r\n" : "\n";
+  }
+  two = one;
+  for (size_t at : bufferEdges(two.size())) {
+    size_t letter = two.find_first_of("abcdefghijklmnopqrstuvwxyz", at);
+    if (letter != std::string::npos) two[letter] = static_cast<char>(two[letter] - 'a' + 'A');
+  }
+}
+
+// One start of DOSBox runs each command at the most memory and, under LOADFIX, at the least
+// that DUET.EXE loads in (48 KiB, less than 1 KiB more), where it reads without read-ahead and
+// with its smallest file buffers; one KiB less and DOS refuses to load it. LOADFIX does not pass
+// the errorlevel on.
+TEST(DosEndToEnd, FilesThatCrossTheBuffersAtTheLeastAndTheMostMemory) {
+  TempFolder drive, scratch;
+  const std::string& c = drive.path();
+  ASSERT_FALSE(c.empty());
+  ASSERT_FALSE(scratch.path().empty());
+  ASSERT_EQ(system(("cp '" DUET_DOS_EXE "' '" + c + "/DUET.EXE'").c_str()), 0);
+  std::string textOne, textTwo;
+  bigTexts(textOne, textTwo);
+  std::string binOne(300 * 1024 + 123, '\0');
+  uint32_t seed = 99;
+  for (char& b : binOne) b = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 23);
+  std::string binTwo = binOne;
+  for (size_t at : bufferEdges(binTwo.size())) binTwo[at] = static_cast<char>(~binTwo[at]);
+  std::string binShort = binTwo.substr(0, 64512 * 3);
+  writeHostFile(c + "/BIG1.TXT", textOne);
+  writeHostFile(c + "/BIG2.TXT", textTwo);
+  writeHostFile(c + "/BIG1.BIN", binOne);
+  writeHostFile(c + "/BIG2.BIN", binTwo);
+  writeHostFile(c + "/BIG3.BIN", binShort);
+
+  // The free memory, in KiB, as MEM says it.
+  std::vector<DosRun> mem = {DosRun("mem")};
+  ASSERT_EQ(runInDosBox(scratch.path(), c, mem), "");
+  size_t at = mem[0].output.find(" Kb free conventional memory");
+  ASSERT_NE(at, std::string::npos) << mem[0].output;
+  int freeKiB = atoi(mem[0].output.substr(mem[0].output.rfind('\n', at) + 1).c_str());
+  ASSERT_GT(freeKiB, 200);
+  std::string least = std::to_string(freeKiB - 48);
+
+  int textDiffs = static_cast<int>(modelDifferences(textOne, textTwo, false).size());
+  ModelRun bin = modelBinaryRun(binOne, binTwo, "BIG1.BIN", "BIG2.BIN");
+  ModelRun binCut = modelBinaryRun(binTwo, binShort, "BIG2.BIN", "BIG3.BIN");
+  ASSERT_GT(textDiffs, 10);
+  const struct {
+    std::string line;
+    std::string output;
+    int status;
+  } cases[] = {
+      {"/N BIG1.TXT BIG2.TXT", modelTextRun(textOne, textTwo, "BIG1.TXT", "BIG2.TXT", false, true),
+       textDiffs},
+      {"BIG1.TXT BIG2.TXT", modelTextRun(textOne, textTwo, "BIG1.TXT", "BIG2.TXT", false, false),
+       textDiffs},
+      // Only the case of letters was changed.
+      {"/C BIG1.TXT BIG2.TXT", modelTextRun(textOne, textTwo, "BIG1.TXT", "BIG2.TXT", true, false),
+       0},
+      {"/B BIG1.BIN BIG2.BIN", bin.output, bin.status},
+      {"/B BIG2.BIN BIG3.BIN", binCut.output, binCut.status},
+  };
+  std::vector<DosRun> runs;
+  std::vector<std::string> outputs;
+  std::vector<int> statuses;
+  for (const auto& t : cases) {
+    runs.emplace_back("DUET.EXE " + t.line);
+    outputs.push_back(withCrLf(t.output));
+    runs.emplace_back("LOADFIX -" + least + " DUET.EXE " + t.line);
+    outputs.push_back(withCrLf(least + " kb allocated.\n" + t.output + least + " kb freed.\n"));
+    statuses.push_back(t.status);
+    statuses.push_back(kNotPassedOn);
+  }
+  runs.emplace_back("LOADFIX -" + std::to_string(freeKiB - 47) + " DUET.EXE " + cases[0].line);
+  ASSERT_EQ(runInDosBox(scratch.path(), c, runs), "");
+  for (size_t i = 0; i + 1 < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].output, outputs[i]) << runs[i].line;
+    if (statuses[i] != kNotPassedOn) {
+      EXPECT_EQ(runs[i].errorlevel, statuses[i]) << runs[i].line;
+    }
+  }
+  EXPECT_EQ(runs.back().output.find("comparison"), std::string::npos)
+      << "at 47 KiB DUET.EXE ran: " << runs.back().output;
+}
+
+// Random pairs of files against the models of both comparisons, all in one start of DOSBox:
+// texts of every kind of line (CR, CR LF, Ctrl-Z, zero bytes, lines past 1023 characters) and
+// sizes that cross the file buffers and the read-ahead, with one file changed a little.
+TEST(DosEndToEnd, RandomPairsAgainstTheModels) {
+  TempFolder drive, scratch;
+  const std::string& c = drive.path();
+  ASSERT_FALSE(c.empty());
+  ASSERT_FALSE(scratch.path().empty());
+  ASSERT_EQ(system(("cp '" DUET_DOS_EXE "' '" + c + "/DUET.EXE'").c_str()), 0);
+  uint32_t seed = 2026;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  const char* switches[] = {"", "/N ", "/C ", "/C /N ", "/B "};
+  std::vector<DosRun> runs;
+  std::vector<std::string> outputs;
+  std::vector<int> statuses;
+  for (int pair = 0; pair < 60; ++pair) {
+    std::string one;
+    size_t size = next(4) == 0 ? next(140000) : next(9000);
+    while (one.size() < size) {
+      size_t length = next(8) == 0 ? next(2500) : next(90);
+      for (size_t i = 0; i < length; ++i) {
+        uint32_t kind = next(100);
+        one += kind < 2    ? '\r'
+               : kind < 3  ? '\0'
+               : kind < 53 ? static_cast<char>('a' + next(26))
+                           : static_cast<char>('A' + next(26));
+      }
+      one += next(3) == 0 ? "\r\n" : "\n";
+    }
+    if (next(10) == 0 && !one.empty()) one[next(static_cast<uint32_t>(one.size()))] = '\x1a';
+    std::string two = one;
+    for (uint32_t k = next(6); k > 0 && !two.empty(); --k) {
+      size_t at = next(static_cast<uint32_t>(two.size()));
+      switch (next(4)) {
+        case 0:
+          two[at] = static_cast<char>(two[at] ^ 0x20);
+          break;
+        case 1:
+          two.insert(at, "\r");
+          break;
+        case 2:
+          two[at] = '\n';
+          break;
+        default:
+          two.resize(at);
+          break;
+      }
+    }
+    std::string nameOne = "R" + std::to_string(pair) + "A.TXT";
+    std::string nameTwo = "R" + std::to_string(pair) + "B.TXT";
+    writeHostFile(c + "/" + nameOne, one);
+    writeHostFile(c + "/" + nameTwo, two);
+    std::string sw = switches[next(5)];
+    runs.emplace_back("DUET.EXE " + sw + nameOne + " " + nameTwo);
+    if (sw == "/B ") {
+      ModelRun m = modelBinaryRun(one, two, nameOne, nameTwo);
+      outputs.push_back(withCrLf(m.output));
+      statuses.push_back(m.status);
+    } else {
+      bool cis = sw.find("/C") != std::string::npos, numbers = sw.find("/N") != std::string::npos;
+      outputs.push_back(withCrLf(modelTextRun(one, two, nameOne, nameTwo, cis, numbers)));
+      size_t diffs = modelDifferences(one, two, cis).size();
+      statuses.push_back(diffs < 255 ? static_cast<int>(diffs) : 255);
+    }
+  }
+  ASSERT_EQ(runInDosBox(scratch.path(), c, runs), "");
+  for (size_t i = 0; i < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].output, outputs[i]) << runs[i].line;
+    EXPECT_EQ(runs[i].errorlevel, statuses[i]) << runs[i].line;
+  }
+}
+
+// DOS 1 and 2 have no Fail answer for the critical-error handler: DUET says what it needs and
+// ends with errorlevel 1 before it opens anything. DOSBox's VER SET changes the version that
+// INT 21h 30h reports.
+TEST(DosEndToEnd, NeedsDos3) {
+  TempFolder drive, scratch;
+  const std::string& c = drive.path();
+  ASSERT_FALSE(c.empty());
+  ASSERT_FALSE(scratch.path().empty());
+  ASSERT_EQ(system(("cp '" DUET_DOS_EXE "' '" + c + "/DUET.EXE'").c_str()), 0);
+  writeHostFile(c + "/OLD.TXT", "delta\n");
+  writeHostFile(c + "/NEW.TXT", "gamma\n");
+  const std::string refused = "This program needs DOS 3.0 or later.\r\n";
+  const std::string compared =
+      withCrLf("Text comparison of OLD.TXT and NEW.TXT\n" + blockHead("OLD.TXT") +
+               "delta\n***** NEW.TXT\ngamma\n" + kClosing + "1 difference encountered.");
+  const struct {
+    const char* version;
+    std::string output;
+    int status;
+  } cases[] = {
+      {"1 0", refused, 1},  {"2 0", refused, 1},   {"2 11", refused, 1},
+      {"3 0", compared, 1}, {"3 30", compared, 1}, {"5 0", compared, 1},
+  };
+  std::vector<DosRun> runs;
+  for (const auto& t : cases) {
+    // A run that leaves errorlevel 0 first, so that each refusal has a level of its own to set.
+    runs.emplace_back("DUET.EXE OLD.TXT OLD.TXT");
+    runs.back().before = "ver set 5 0";
+    runs.emplace_back("DUET.EXE OLD.TXT NEW.TXT");
+    runs.back().before = std::string("ver set ") + t.version;
+  }
+  ASSERT_EQ(runInDosBox(scratch.path(), c, runs), "");
+  for (size_t i = 0; i < runs.size(); i += 2) {
+    SCOPED_TRACE(std::string("DOS ") + cases[i / 2].version);
+    EXPECT_EQ(runs[i].errorlevel, 0);
+    EXPECT_EQ(runs[i + 1].output, cases[i / 2].output);
+    EXPECT_EQ(runs[i + 1].errorlevel, cases[i / 2].status);
   }
 }
 

@@ -55,6 +55,7 @@ std::string runInDosBox(const std::string& scratch, const std::string& drive,
     std::string to = runs[i].discardOutput         ? "NUL"
                      : !runs[i].outputFile.empty() ? runs[i].outputFile
                                                    : "RESULTS\\O" + n;
+    if (!runs[i].before.empty()) all += runs[i].before + " > NUL\r\n";
     all += runs[i].line + " > " + to + "\r\n";
     all += "call RESULTS\\ERRLEVEL.BAT RESULTS\\S" + n + "\r\n";
   }

@@ -11,6 +11,7 @@ struct DosRun {
   explicit DosRun(std::string typed = "") : line(typed) {}
 
   std::string line;            // as typed at the DOS prompt, without a redirection
+  std::string before;          // if given, a command typed first, its output not kept (VER SET)
   bool discardOutput = false;  // standard output goes to NUL instead of a file
   std::string outputFile;      // if given, standard output goes to this DOS file, not read back
   std::string output;          // every byte the program wrote on standard output
