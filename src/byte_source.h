@@ -11,6 +11,8 @@ class ByteSource {
   // The file's size as the file system gives it, or -1 when it gives none that can be trusted
   // (a pipe, a socket, a /proc file): then the length is found by reading to the end.
   virtual long long size() = 0;
+  // True when a read may wait on something outside (a pipe, a terminal, a device): not a file.
+  virtual bool mayWait() = 0;
 
  protected:
   ~ByteSource() = default;

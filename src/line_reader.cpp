@@ -16,6 +16,7 @@ size_t smaller(size_t a, size_t b) {
 }  // namespace
 
 bool LineReader::refill() {
+  if (shown_) shown_->flush();
   long long got = source_.read(buffer_, bufferSize_);
   if (got <= 0) {
     ended_ = true;
@@ -92,6 +93,7 @@ bool LineReader::length(uint64_t& bytes) {
   }
   uint64_t total = consumed_;
   for (;;) {
+    if (shown_) shown_->flush();
     long long got = source_.read(buffer_, bufferSize_);
     if (got < 0) {
       failed_ = true;

@@ -5,6 +5,7 @@
 
 #include "byte_scan.h"
 #include "byte_source.h"
+#include "writer.h"
 
 // One piece of a text file: a line with its LF, or at most LineReader::kMaxPiece characters of a
 // longer one, or the last line without its LF.
@@ -22,9 +23,10 @@ class LineReader {
  public:
   static constexpr size_t kMaxPiece = ::kMaxPiece;
 
-  // Reads through the given buffer, of any size.
-  LineReader(ByteSource& source, char* buffer, size_t size)
-      : source_(source), buffer_(buffer), bufferSize_(size) {}
+  // Reads through the given buffer, of any size; with shown, writes out what that writer holds
+  // before each read (of a source that may wait).
+  LineReader(ByteSource& source, char* buffer, size_t size, Writer* shown = nullptr)
+      : source_(source), shown_(shown), buffer_(buffer), bufferSize_(size) {}
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -36,16 +38,16 @@ class LineReader {
   // read to its end, else its size, or for a file without a size (a pipe) what is read and
   // counted to the end. False when a read fails on the way.
   bool length(uint64_t& bytes);
-  // True when length() can answer without reading on to the end, which a pipe may take long to
-  // reach.
-  bool lengthAtHand();
 
   friend uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase);
 
  private:
   bool refill();
+  // True when length() can answer without reading on to the end.
+  bool lengthAtHand();
 
   ByteSource& source_;
+  Writer* shown_;
   bool ended_ = false;  // nothing more is delivered: the end, a Ctrl-Z or a failed read
   bool atEnd_ = false;  // the source reported its end
   bool failed_ = false;

@@ -30,6 +30,8 @@ class HandleSource : public ByteSource {
     return end;
   }
 
+  bool mayWait() override { return isDevice(); }
+
   long info() const { return dos::deviceInfo(handle); }
   bool isDevice() const {
     long word = info();

@@ -36,6 +36,8 @@ class FdSource : public ByteSource {
     if (S_ISREG(st.st_mode) && st.st_size == 0) return -1;
     return st.st_size;
   }
+
+  bool mayWait() override { return !S_ISREG(opened.st_mode); }
 };
 
 // A standard descriptor that is closed at the start is opened on /dev/null, before any file is:

@@ -28,6 +28,8 @@ class HandleSource : public ByteSource {
     if (!GetFileSizeEx(h_, &size)) return -1;
     return size.QuadPart;
   }
+
+  bool mayWait() override { return GetFileType(h_) != FILE_TYPE_DISK; }
 };
 
 // The program holds names as UTF-8 (main_win32.cpp); the wide-character calls take UTF-16.

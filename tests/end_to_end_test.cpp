@@ -308,6 +308,70 @@ TEST_F(EndToEnd, SysfsFileHasTheLengthThatWasRead) {
   EXPECT_EQ(r.err, "");
 }
 
+// On a terminal, what a DUET waiting for its source has found is there to see: the header and
+// the blocks found so far arrive while the source is still held open, before it sends its next
+// line. The deadline only keeps a broken build from hanging the test.
+const char kWaitingSource[] = R"(
+import os, select, shlex, subprocess, sys, time, tty
+want = int(sys.argv[1])
+m, s = os.openpty()
+tty.setraw(s)
+r, w = os.pipe()
+os.dup2(r, 9)
+os.close(r)
+os.write(w, b"alpha\nBETA\n")
+p = subprocess.Popen(shlex.split(sys.argv[2]) + sys.argv[3:], stdout=s, pass_fds=(9,))
+os.close(9)
+os.close(s)
+early = b""
+deadline = time.monotonic() + 20
+while len(early) < want and time.monotonic() < deadline:
+    if select.select([m], [], [], 0.1)[0]:
+        early += os.read(m, 65536)
+os.write(w, b"gamma\n")
+os.close(w)
+rest = b""
+while True:
+    try:
+        chunk = os.read(m, 65536)
+    except OSError:
+        break
+    if not chunk:
+        break
+    rest += chunk
+sys.stdout.buffer.write(b"waiting:\n" + early + b"sent:\n" + rest)
+sys.exit(p.wait())
+)";
+
+TEST_F(EndToEnd, WhatWasFoundShowsWhileTheSourceWaits) {
+  std::ofstream(dir_ + "/waiting.py") << kWaitingSource;
+  const std::string header = "Text comparison of /DEV/FD/9 and OLD.TXT\n";
+  const std::string found = header +
+                            "***** /DEV/FD/9 ***********************\n2: BETA\n"
+                            "***** OLD.TXT\n2: beta\n" +
+                            kClosing;
+  const struct {
+    const char* args;
+    std::string early, rest;
+    int status;
+  } cases[] = {
+      {"/n /dev/fd/9 old.txt", found, "1 difference encountered.", 1},
+      {"/c /dev/fd/9 old.txt",
+       "Text comparison of /DEV/FD/9 and OLD.TXT     Without case sensitivity.\n",
+       "No differences encountered.", 0},
+      {"/b old.txt /dev/fd/9", "Binary comparison of OLD.TXT and /DEV/FD/9\n",
+       "00000006: 62 42\n00000007: 65 45\n00000008: 74 54\n00000009: 61 41\n"
+       "4 differences encountered.",
+       4},
+  };
+  for (const auto& c : cases) {
+    Result r = sh("python3 waiting.py " + std::to_string(c.early.size()) + " \"$DUET\" " + c.args);
+    EXPECT_EQ(r.out, "waiting:\n" + c.early + "sent:\n" + c.rest) << c.args;
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_EQ(r.err, "") << c.args;
+  }
+}
+
 // Pseudo-terminals that deliver some bytes and then fail (EIO once the other side has closed).
 // Binary mode answers as a loop over 1024-byte blocks would, whatever its chunk size: every
 // whole block pair before the failing read is compared, and the failure named is the first in
@@ -441,6 +505,18 @@ TEST_F(EndToEnd, GoneReaderWithSigpipeIgnoredIsWrittenToOnce) {
                   "grep -vc '^write(1, .*= [0-9]*$\\|EPIPE\\|^---\\|^+++' writes");
     EXPECT_EQ(r.out, c.output) << c.args;
     EXPECT_EQ(r.err, "") << c.args;
+  }
+}
+
+// Regular files never wait: their report, as long as it fits the output buffer, goes out in
+// one write, and nothing else is written.
+TEST_F(EndToEnd, ReportOfRegularFilesGoesOutInOneWrite) {
+  if (!canTrace()) GTEST_SKIP() << "strace cannot run here";
+  for (const char* args : {"/n old.txt new.txt", "/b zeros.bin zeros1.bin", "a300.txt b300.txt"}) {
+    Result r = sh(kStrace + " -o writes -e trace=write $DUET " + args +
+                  " >/dev/null; grep -c '^write(' writes");
+    EXPECT_EQ(r.out, "1\n") << args;
+    EXPECT_EQ(r.err, "") << args;
   }
 }
 
