@@ -35,24 +35,21 @@ class LineReader {
   // True when a read of the file failed; next() has then returned false.
   bool failed() const { return failed_; }
   // The file's length in bytes, whatever was read of it: what was read when the file has been
-  // read to its end, else its size, or for a file without a size (a pipe) what is read and
-  // counted to the end. False when a read fails on the way.
+  // read to its end, else its size, or for a file without a size (a pipe) or whose read ended
+  // before its size what is read and counted to the end. False when a read fails on the way.
   bool length(uint64_t& bytes);
 
   friend uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase);
 
  private:
   bool refill();
-  // True when length() can answer without reading on to the end.
-  bool lengthAtHand();
 
   ByteSource& source_;
   Writer* shown_;
-  bool ended_ = false;  // nothing more is delivered: the end, a Ctrl-Z or a failed read
-  bool atEnd_ = false;  // the source reported its end
+  bool ended_ = false;      // nothing more is delivered: the end, a Ctrl-Z or a failed read
+  bool atEnd_ = false;      // the source reported its end
+  bool shortRead_ = false;  // a read delivered less than the buffer holds
   bool failed_ = false;
-  bool sized_ = false;  // size_ holds what the source said of its size
-  long long size_ = -1;
   uint64_t consumed_ = 0;  // bytes taken from the source so far
   const char* pos_ = nullptr;
   const char* end_ = nullptr;

@@ -7,12 +7,30 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 #include "platform.h"
 
 namespace {
 
 constexpr off_t kAdviseFrom = 64 * 1024;
+
+// True when the file is one of those that the kernel makes as it is read (proc and sysfs), whose
+// stated size says nothing of what it holds.
+bool madeOnRead(int fd) {
+#ifdef __linux__
+  constexpr unsigned long kProc = 0x9fa0, kSysfs = 0x62656572;
+  struct statfs fs;
+  if (fstatfs(fd, &fs) != 0) return false;
+  unsigned long type = static_cast<unsigned long>(fs.f_type);
+  return type == kProc || type == kSysfs;
+#else
+  (void)fd;
+  return false;
+#endif
+}
 
 class FdSource : public ByteSource {
  public:
@@ -27,13 +45,13 @@ class FdSource : public ByteSource {
     }
   }
 
-  // Pipes and sockets have no size; /proc and /sys files claim 0 whatever they hold. Both are
-  // measured by reading them instead (an empty regular file then simply reads as empty).
+  // Pipes and sockets have no size; /proc files claim 0 and /sys files 4096 whatever they hold.
+  // All are measured by reading them instead (an empty regular file then simply reads as empty).
   long long size() override {
     struct stat st;
     if (fstat(fd, &st) != 0) return -1;
     if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return -1;
-    if (S_ISREG(st.st_mode) && st.st_size == 0) return -1;
+    if (S_ISREG(st.st_mode) && (st.st_size == 0 || madeOnRead(fd))) return -1;
     return st.st_size;
   }
 
@@ -85,11 +103,13 @@ class DiskFileSystem : public FileSystem {
   }
 
   // A regular file opened twice gives two independent readers; anything else opened twice (a
-  // pipe, a FIFO, a socket, a terminal) is one stream.
+  // pipe, a FIFO, a socket, a terminal) is one stream, and so is a proc or sysfs file, which
+  // may say other things at each read (/proc/uptime).
   bool sameStream(ByteSource& one, ByteSource& two) override {
-    const struct stat& a = static_cast<FdSource&>(one).opened;
+    const FdSource& a = static_cast<FdSource&>(one);
     const struct stat& b = static_cast<FdSource&>(two).opened;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && !S_ISREG(a.st_mode);
+    return a.opened.st_dev == b.st_dev && a.opened.st_ino == b.st_ino &&
+           (!S_ISREG(b.st_mode) || madeOnRead(a.fd));
   }
 
   bool slashArgumentIsPath(const char* arg) override { return slashPathRule(arg); }

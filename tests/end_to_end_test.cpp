@@ -296,16 +296,28 @@ TEST_F(EndToEnd, SmallAddressSpace) {
   }
 }
 
-// A sysfs file claims 4096 bytes whatever it holds; read to its end, its length is what it held.
+// A sysfs file claims 4096 bytes whatever it holds: its length is found by reading it, as a
+// pipe's is, in either place and in both modes; named twice, it is one stream.
 TEST_F(EndToEnd, SysfsFileHasTheLengthThatWasRead) {
-  const char* online = "/sys/devices/system/cpu/online";
-  if (access(online, R_OK) != 0) GTEST_SKIP() << "no " << online;
-  Result r = sh(std::string("cat ") + online + " >online; $DUET " + online + " online");
-  EXPECT_EQ(r.out,
-            "Text comparison of /SYS/DEVICES/SYSTEM/CPU/ONLINE and ONLINE\n"
-            "No differences encountered.");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
+  const std::string online = "/sys/devices/system/cpu/online";
+  if (access(online.c_str(), R_OK) != 0) GTEST_SKIP() << "no " << online;
+  const std::string upperOnline = upper(online);
+  const struct {
+    std::string args, output;
+  } cases[] = {
+      {online + " online", "Text comparison of " + upperOnline + " and ONLINE\n"},
+      {"online " + online, "Text comparison of ONLINE and " + upperOnline + "\n"},
+      {online + " " + online, "Text comparison of " + upperOnline + " and " + upperOnline + "\n"},
+      {"/b online " + online, "Binary comparison of ONLINE and " + upperOnline + "\n"},
+      {"/b " + online + " " + online,
+       "Binary comparison of " + upperOnline + " and " + upperOnline + "\n"},
+  };
+  for (const auto& c : cases) {
+    Result r = sh("cat " + online + " >online; $DUET " + c.args);
+    EXPECT_EQ(r.out, c.output + "No differences encountered.") << c.args;
+    EXPECT_EQ(r.status, 0) << c.args;
+    EXPECT_EQ(r.err, "") << c.args;
+  }
 }
 
 // On a terminal, what a DUET waiting for its source has found is there to see: the header and
