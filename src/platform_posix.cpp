@@ -58,9 +58,11 @@ class FdSource : public ByteSource {
   bool mayWait() override { return !S_ISREG(opened.st_mode); }
 };
 
-// A standard descriptor that is closed at the start is opened on /dev/null, before any file is:
-// else the first input would be opened as descriptor 1 and the report written into it. One
-// poll asks about all three.
+// A standard descriptor that is closed at the start is opened on /dev/null before the first
+// input is: else that input would be opened as descriptor 1 and the report written into it. It
+// is done once the names have been tested, not at the start: with standard input closed,
+// /dev/stdin does not exist, and must not be found open on /dev/null. One poll asks about all
+// three.
 void openClosedStandardDescriptors() {
   struct pollfd p[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   if (poll(p, 3, 0) <= 0) return;
@@ -72,14 +74,16 @@ void openClosedStandardDescriptors() {
 
 class DiskFileSystem : public FileSystem {
  public:
-  DiskFileSystem() { openClosedStandardDescriptors(); }
-
   bool exists(const char* path) override {
     struct stat st;
     return stat(path, &st) == 0;
   }
 
   ByteSource* open(const char* path, int slot) override {
+    if (!standardOpened_) {
+      openClosedStandardDescriptors();
+      standardOpened_ = true;
+    }
     int fd;
     do {
       fd = ::open(path, O_RDONLY);  // no O_CLOEXEC: the program starts no other
@@ -116,6 +120,7 @@ class DiskFileSystem : public FileSystem {
 
  private:
   FdSource sources_[2];
+  bool standardOpened_ = false;
 };
 
 class StdoutSink : public OutputSink {

@@ -320,6 +320,33 @@ TEST_F(EndToEnd, SysfsFileHasTheLengthThatWasRead) {
   }
 }
 
+// With standard input closed, /dev/stdin does not exist: it is passed over as any name that does
+// not exist is, as the first name and as the second, in both modes.
+TEST_F(EndToEnd, ClosedStandardInputIsNoName) {
+  const std::string compared =
+      "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.";
+  const struct {
+    const char* args;
+    std::string output;
+    int status;
+  } cases[] = {
+      {"/dev/stdin old.txt", kUsage, 1},
+      {"old.txt /dev/stdin", kUsage, 1},
+      {"/b /dev/stdin old.txt", kUsage, 1},
+      {"/b old.txt /dev/stdin", kUsage, 1},
+      {"/n /dev/stdin old.txt new.txt", compared, 1},
+      {"/n old.txt /dev/stdin new.txt", compared, 1},
+      {"/b /dev/stdin a.exe b.exe",
+       "Binary comparison of A.EXE and B.EXE\n00000002: 90 91\n1 difference encountered.", 1},
+  };
+  for (const auto& c : cases) {
+    Result r = sh(std::string("$DUET ") + c.args + " <&-");
+    EXPECT_EQ(r.out, c.output) << c.args;
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_EQ(r.err, "") << c.args;
+  }
+}
+
 // On a terminal, what a DUET waiting for its source has found is there to see: the header and
 // the blocks found so far arrive while the source is still held open, before it sends its next
 // line. The deadline only keeps a broken build from hanging the test.
