@@ -200,6 +200,39 @@ TEST_F(EndToEnd, DriveLetterAndLongPaths) {
   }
 }
 
+// A relative name shorter than the classic limit whose full path passes it, in both modes:
+// CreateFileW must be handed the full path with the \\?\ prefix, which Windows needs when the
+// program does not declare itself aware of long paths. Wine has no such limit, so the names
+// handed over are read from Wine's trace of CreateFileW, which shows the first 100 characters
+// or so of a name.
+TEST_F(EndToEnd, ShortNameOfALongPathIsHandedOverWithThePrefix) {
+  if (!kWindows) GTEST_SKIP() << "the limit is Windows's";
+  std::string nested = longName();
+  size_t second = nested.find('/', nested.find('/') + 1);
+  std::string folder = nested.substr(0, second), name = nested.substr(second + 1);
+  for (char& c : name) c = c == '/' ? '\\' : c;
+  std::string full = "\\\\?\\Z:" + dir_ + "/" + nested;
+  for (char& c : full) c = c == '/' ? '\\' : c;
+  ASSERT_LT(name.size(), 248u);
+  ASSERT_GT(full.size(), 264u);
+  const size_t kShown = 80;
+  ASSERT_GT(kShown, full.find("bbb")) << "what is shown holds the folders left out of the name";
+  for (const char* mode : {"", "/b "}) {
+    std::string header = std::string(*mode ? "Binary" : "Text") + " comparison of " + upper(name);
+    Result r =
+        sh("cd '" + folder + "' && WINEDEBUG=-all,trace+file $DUET " + mode + "'" + name + "' '" +
+           name + "' 2>trace; echo; grep 'trace:file:CreateFileW L\"' trace | " +
+           "grep ccccc | sed 's/.*CreateFileW L\"\\([^\"]*\\)\".*/\\1/; s/\\\\\\\\/\\\\/g' | " +
+           "cut -c1-" + std::to_string(kShown));
+    std::string shown = full.substr(0, kShown) + "\n";
+    EXPECT_EQ(r.out, onStdout(header + " and " + upper(name) + "\nNo differences encountered.") +
+                         "\n" + shown + shown)
+        << mode;
+    EXPECT_EQ(r.status, 0) << mode;
+    EXPECT_EQ(r.err, "") << mode;
+  }
+}
+
 // On a console the output goes in UTF-16: a name shows as typed, UTF-8 text from a file as its
 // characters, and any other byte as the console's code page shows it (437 under Wine here: E9
 // is Θ). Wine's console writes it to the terminal in UTF-8, between two cursor escapes.
