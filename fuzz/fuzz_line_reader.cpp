@@ -26,6 +26,7 @@ class ChoppedSource : public ByteSource {
     return static_cast<long long>(count);
   }
   long long size() override { return static_cast<long long>(data_.size()); }
+  bool mayWait() override { return false; }
 
  private:
   std::string data_;

@@ -30,7 +30,8 @@ int cmpBin(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
   if (!openBoth(rs, files, out)) return kCantOpen;
   if (files.sameStream) return kCompared;
 
-  BlockReader one(*files.one, ws.one, ws.inputSize), two(*files.two, ws.two, ws.inputSize);
+  BlockReader one(*files.one, ws.one, ws.inputSize, files.shownOne);
+  BlockReader two(*files.two, ws.two, ws.inputSize, files.shownTwo);
   uint64_t runningCnt = 0;
   // Each pass reads a chunk of whole blocks of each file and answers as a loop over single
   // blocks would: block k of the first file is read before block k of the second, and the loop

@@ -3,6 +3,7 @@
 #include <stddef.h>
 
 #include "byte_source.h"
+#include "writer.h"
 
 // Reads a file in chunks of whole 1024-byte blocks for the binary comparison. A chunk is short
 // only at the end of the file or where a read failed: a pipe or terminal that delivers less is
@@ -11,9 +12,13 @@ class BlockReader {
  public:
   static constexpr size_t kBlock = 1024;
 
-  // Reads through the given buffer, a whole number of blocks.
-  BlockReader(ByteSource& source, char* buffer, size_t size)
-      : source_(source), buffer_(reinterpret_cast<unsigned char*>(buffer)), size_(size) {}
+  // Reads through the given buffer, a whole number of blocks; with shown, writes out what that
+  // writer holds before each read (of a source that may wait).
+  BlockReader(ByteSource& source, char* buffer, size_t size, Writer* shown = nullptr)
+      : source_(source),
+        shown_(shown),
+        buffer_(reinterpret_cast<unsigned char*>(buffer)),
+        size_(size) {}
   BlockReader(const BlockReader&) = delete;
   BlockReader& operator=(const BlockReader&) = delete;
 
@@ -28,6 +33,7 @@ class BlockReader {
 
  private:
   ByteSource& source_;
+  Writer* shown_;
   unsigned char* buffer_;
   size_t size_;
 };

@@ -37,6 +37,8 @@ bool openBoth(const RunState& rs, OpenPair& files, Writer& out) {
     return false;
   }
   files.sameStream = files.fs.sameStream(*files.one, *files.two);
+  if (files.one->mayWait()) files.shownOne = &out;
+  if (files.two->mayWait()) files.shownTwo = &out;
   return true;
 }
 

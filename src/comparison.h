@@ -18,6 +18,10 @@ struct OpenPair {
   ByteSource* two = nullptr;
   // Both names open one stream: it is compared with itself, and need not be read at all.
   bool sameStream = false;
+  // For a file that may wait (a pipe, a terminal), the writer whose report so far is written out
+  // before each of its reads, so that a user sees what was found while it waits; else null.
+  Writer* shownOne = nullptr;
+  Writer* shownTwo = nullptr;
 
   explicit OpenPair(FileSystem& files) : fs(files) {}
   OpenPair(const OpenPair&) = delete;

@@ -16,6 +16,7 @@ size_t smaller(size_t a, size_t b) {
 }  // namespace
 
 bool LineReader::refill() {
+  if (shown_) shown_->flush();
   long long got = source_.read(buffer_, bufferSize_);
   if (got <= 0) {
     ended_ = true;
@@ -24,6 +25,7 @@ bool LineReader::refill() {
     return false;
   }
   consumed_ += static_cast<uint64_t>(got);
+  shortRead_ = static_cast<size_t>(got) < bufferSize_;
   pos_ = buffer_;
   end_ = buffer_ + got;
   return true;
@@ -80,39 +82,22 @@ bool LineReader::next(Piece& piece) {
 }
 
 bool LineReader::length(uint64_t& bytes) {
-  // Some files claim a size that is not what they hold (sysfs says 4096): once the end has been
-  // read, what was read is the length.
-  if (atEnd_) {
-    bytes = consumed_;
-    return true;
-  }
-  if (lengthAtHand()) {
-    bytes = static_cast<uint64_t>(size_);
-    return true;
-  }
-  uint64_t total = consumed_;
-  for (;;) {
-    long long got = source_.read(buffer_, bufferSize_);
-    if (got < 0) {
-      failed_ = true;
-      return false;
+  // Once the end has been read, what was read is the length: some files claim a size that is
+  // not what they hold. Before it, the size serves, unless the file has none (a pipe) or a read
+  // came back short: the end is near then, and the size may be wrong (sysfs claims 4096 bytes
+  // for every file). Else the rest is read and counted.
+  if (!atEnd_) {
+    long long size = shortRead_ ? -1 : source_.size();
+    if (size >= 0) {
+      bytes = static_cast<uint64_t>(size);
+      return true;
     }
-    if (got == 0) break;
-    total += static_cast<uint64_t>(got);
+    while (refill()) {
+    }
+    if (failed_) return false;
   }
-  ended_ = true;  // the buffer now holds the counted rest, not the text
-  pos_ = end_ = nullptr;
-  bytes = total;
+  bytes = consumed_;
   return true;
-}
-
-bool LineReader::lengthAtHand() {
-  if (atEnd_) return true;
-  if (!sized_) {
-    size_ = source_.size();
-    sized_ = true;
-  }
-  return size_ >= 0;
 }
 
 uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase, bool counted) {

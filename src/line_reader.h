@@ -5,6 +5,7 @@
 
 #include "byte_scan.h"
 #include "byte_source.h"
+#include "writer.h"
 
 // One piece of a text file: a line with its LF, or at most LineReader::kMaxPiece characters of a
 // longer one, or the last line without its LF.
@@ -22,9 +23,10 @@ class LineReader {
  public:
   static constexpr size_t kMaxPiece = ::kMaxPiece;
 
-  // Reads through the given buffer, of any size.
-  LineReader(ByteSource& source, char* buffer, size_t size)
-      : source_(source), buffer_(buffer), bufferSize_(size) {}
+  // Reads through the given buffer, of any size; with shown, writes out what that writer holds
+  // before each read (of a source that may wait).
+  LineReader(ByteSource& source, char* buffer, size_t size, Writer* shown = nullptr)
+      : source_(source), shown_(shown), buffer_(buffer), bufferSize_(size) {}
   LineReader(const LineReader&) = delete;
   LineReader& operator=(const LineReader&) = delete;
 
@@ -33,12 +35,9 @@ class LineReader {
   // True when a read of the file failed; next() has then returned false.
   bool failed() const { return failed_; }
   // The file's length in bytes, whatever was read of it: what was read when the file has been
-  // read to its end, else its size, or for a file without a size (a pipe) what is read and
-  // counted to the end. False when a read fails on the way.
+  // read to its end, else its size, or for a file without a size (a pipe) or whose read ended
+  // before its size what is read and counted to the end. False when a read fails on the way.
   bool length(uint64_t& bytes);
-  // True when length() can answer without reading on to the end, which a pipe may take long to
-  // reach.
-  bool lengthAtHand();
 
   friend uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase, bool counted);
 
@@ -46,11 +45,11 @@ class LineReader {
   bool refill();
 
   ByteSource& source_;
-  bool ended_ = false;  // nothing more is delivered: the end, a Ctrl-Z or a failed read
-  bool atEnd_ = false;  // the source reported its end
+  Writer* shown_;
+  bool ended_ = false;      // nothing more is delivered: the end, a Ctrl-Z or a failed read
+  bool atEnd_ = false;      // the source reported its end
+  bool shortRead_ = false;  // a read delivered less than the buffer holds
   bool failed_ = false;
-  bool sized_ = false;  // size_ holds what the source said of its size
-  long long size_ = -1;
   uint64_t consumed_ = 0;  // bytes taken from the source so far
   const char* pos_ = nullptr;
   const char* end_ = nullptr;

@@ -72,6 +72,8 @@ class HandleSource : public ByteSource {
     return end;
   }
 
+  bool mayWait() override { return isDevice(); }
+
   long info() const { return infoWord; }
   bool isDevice() const { return infoWord >= 0 && (infoWord & dos::kIsCharacterDevice) != 0; }
 };

@@ -7,12 +7,30 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 #include "platform.h"
 
 namespace {
 
 constexpr off_t kAdviseFrom = 64 * 1024;
+
+// True when the file is one of those that the kernel makes as it is read (proc and sysfs), whose
+// stated size says nothing of what it holds.
+bool madeOnRead(int fd) {
+#ifdef __linux__
+  constexpr unsigned long kProc = 0x9fa0, kSysfs = 0x62656572;
+  struct statfs fs;
+  if (fstatfs(fd, &fs) != 0) return false;
+  unsigned long type = static_cast<unsigned long>(fs.f_type);
+  return type == kProc || type == kSysfs;
+#else
+  (void)fd;
+  return false;
+#endif
+}
 
 class FdSource : public ByteSource {
  public:
@@ -27,20 +45,24 @@ class FdSource : public ByteSource {
     }
   }
 
-  // Pipes and sockets have no size; /proc and /sys files claim 0 whatever they hold. Both are
-  // measured by reading them instead (an empty regular file then simply reads as empty).
+  // Pipes and sockets have no size; /proc files claim 0 and /sys files 4096 whatever they hold.
+  // All are measured by reading them instead (an empty regular file then simply reads as empty).
   long long size() override {
     struct stat st;
     if (fstat(fd, &st) != 0) return -1;
     if (S_ISFIFO(st.st_mode) || S_ISSOCK(st.st_mode)) return -1;
-    if (S_ISREG(st.st_mode) && st.st_size == 0) return -1;
+    if (S_ISREG(st.st_mode) && (st.st_size == 0 || madeOnRead(fd))) return -1;
     return st.st_size;
   }
+
+  bool mayWait() override { return !S_ISREG(opened.st_mode); }
 };
 
-// A standard descriptor that is closed at the start is opened on /dev/null, before any file is:
-// else the first input would be opened as descriptor 1 and the report written into it. One
-// poll asks about all three.
+// A standard descriptor that is closed at the start is opened on /dev/null before the first
+// input is: else that input would be opened as descriptor 1 and the report written into it. It
+// is done once the names have been tested, not at the start: with standard input closed,
+// /dev/stdin does not exist, and must not be found open on /dev/null. One poll asks about all
+// three.
 void openClosedStandardDescriptors() {
   struct pollfd p[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
   if (poll(p, 3, 0) <= 0) return;
@@ -52,14 +74,16 @@ void openClosedStandardDescriptors() {
 
 class DiskFileSystem : public FileSystem {
  public:
-  DiskFileSystem() { openClosedStandardDescriptors(); }
-
   bool exists(const char* path) override {
     struct stat st;
     return stat(path, &st) == 0;
   }
 
   ByteSource* open(const char* path, int slot) override {
+    if (!standardOpened_) {
+      openClosedStandardDescriptors();
+      standardOpened_ = true;
+    }
     int fd;
     do {
       fd = ::open(path, O_RDONLY);  // no O_CLOEXEC: the program starts no other
@@ -83,17 +107,20 @@ class DiskFileSystem : public FileSystem {
   }
 
   // A regular file opened twice gives two independent readers; anything else opened twice (a
-  // pipe, a FIFO, a socket, a terminal) is one stream.
+  // pipe, a FIFO, a socket, a terminal) is one stream, and so is a proc or sysfs file, which
+  // may say other things at each read (/proc/uptime).
   bool sameStream(ByteSource& one, ByteSource& two) override {
-    const struct stat& a = static_cast<FdSource&>(one).opened;
+    const FdSource& a = static_cast<FdSource&>(one);
     const struct stat& b = static_cast<FdSource&>(two).opened;
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && !S_ISREG(a.st_mode);
+    return a.opened.st_dev == b.st_dev && a.opened.st_ino == b.st_ino &&
+           (!S_ISREG(b.st_mode) || madeOnRead(a.fd));
   }
 
   bool slashArgumentIsPath(const char* arg) override { return slashPathRule(arg); }
 
  private:
   FdSource sources_[2];
+  bool standardOpened_ = false;
 };
 
 class StdoutSink : public OutputSink {
@@ -124,11 +151,14 @@ class StdoutSink : public OutputSink {
 DiskFileSystem disk;
 StdoutSink standardOut;
 
-// Big enough for the reads to run at the speed of memory, small enough for the L2 cache.
+// Big enough for the reads to run at the speed of memory, small enough for the L2 cache. On a
+// cache line each, or their place would follow whatever else the program holds: 32 bytes off,
+// every 64-byte vector load straddles two lines, and the comparisons run some 3% slower.
 constexpr size_t kInputSize = 64 * 1024;
 constexpr size_t kOutputSize = 64 * 1024;
-char outputBuffer[kOutputSize];
-char inputOne[kInputSize], inputTwo[kInputSize];
+alignas(64) char outputBuffer[kOutputSize];
+alignas(64) char inputOne[kInputSize];
+alignas(64) char inputTwo[kInputSize];
 Workspace buffers = {outputBuffer, kOutputSize, inputOne, inputTwo, kInputSize};
 
 }  // namespace

@@ -27,6 +27,8 @@ class HandleSource : public ByteSource {
     if (!GetFileSizeEx(h_, &size)) return -1;
     return size.QuadPart;
   }
+
+  bool mayWait() override { return GetFileType(h_) != FILE_TYPE_DISK; }
 };
 
 // The program holds names as UTF-8 (main_win32.cpp); the wide-character calls take UTF-16.
@@ -82,8 +84,9 @@ size_t putUtf16(uint32_t c, wchar_t* out) {
 constexpr size_t kMaxPath = 32768;
 wchar_t pathBuffer[kMaxPath];
 wchar_t fullBuffer[kMaxPath + 8];
-// Paths this long or longer need the \\?\ prefix: the classic limit, with room for the 8.3
-// name of a file in a folder.
+// Full paths this long or longer need the \\?\ prefix: the classic limit, with room for the
+// 8.3 name of a file in a folder. The limit is on the full path: a short relative name in a
+// deep folder passes it too.
 constexpr size_t kLongPath = MAX_PATH - 12;
 
 bool startsWith(const wchar_t* s, const wchar_t* prefix) {
@@ -92,9 +95,9 @@ bool startsWith(const wchar_t* s, const wchar_t* prefix) {
   return true;
 }
 
-// The path in UTF-16 as the wide calls take it, or null when it cannot be one. A long path is
-// given as its full path with the \\?\ prefix, which lifts the limit; a path that has the
-// prefix already is taken as it stands.
+// The path in UTF-16 as the wide calls take it, or null when it cannot be one. A path whose
+// full path is long is given as that full path with the \\?\ prefix, which lifts the limit; a
+// path that has the prefix already is taken as it stands.
 const wchar_t* widePath(const char* path) {
   const unsigned char* p = reinterpret_cast<const unsigned char*>(path);
   size_t n = strlen(path), used = 0;
@@ -108,12 +111,12 @@ const wchar_t* widePath(const char* path) {
     n -= len;
   }
   pathBuffer[used] = 0;
-  if (used < kLongPath || startsWith(pathBuffer, L"\\\\?\\") || startsWith(pathBuffer, L"\\\\.\\"))
-    return pathBuffer;
-  // Room in front for \\?\UNC; a relative path whose full path is short stays as typed.
+  if (startsWith(pathBuffer, L"\\\\?\\") || startsWith(pathBuffer, L"\\\\.\\")) return pathBuffer;
+  // Room in front for \\?\UNC; a path whose full path is short stays as typed, and so does a
+  // short one that has no full path.
   wchar_t* full = fullBuffer + 7;
   DWORD got = GetFullPathNameW(pathBuffer, kMaxPath, full, nullptr);
-  if (got == 0 || got >= kMaxPath) return nullptr;
+  if (got == 0 || got >= kMaxPath) return used < kLongPath ? pathBuffer : nullptr;
   if (got < kLongPath) return pathBuffer;
   if (startsWith(full, L"\\\\")) {  // \\server\share\... becomes \\?\UNC\server\share\...
     memcpy(fullBuffer + 1, L"\\\\?\\UNC", 7 * sizeof(wchar_t));

@@ -90,7 +90,8 @@ int cmpTxt(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
   if (!openBoth(rs, files, out)) return kCantOpen;
   if (files.sameStream) return kCompared;
 
-  LineReader one(*files.one, ws.one, ws.inputSize), two(*files.two, ws.two, ws.inputSize);
+  LineReader one(*files.one, ws.one, ws.inputSize, files.shownOne);
+  LineReader two(*files.two, ws.two, ws.inputSize, files.shownTwo);
   BlockHeads heads(rs, out.lineEnd());
   uint64_t ulCnt = 0;
   Piece pieceOne, pieceTwo;
@@ -105,10 +106,8 @@ int cmpTxt(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
     countDifference(rs);
     writeBlock(rs, heads, ulCnt, pieceOne, pieceTwo, out);
   }
-  // A failed read stops everything; length() reads on for a pipe, and may fail too. A pipe may
-  // take long to end, or never end: what was found is shown before it is read on.
+  // A failed read stops everything; length() reads on for a pipe, and may fail too.
   uint64_t flenOne = 0, flenTwo = 0;
-  if (!one.failed() && !two.failed() && (!one.lengthAtHand() || !two.lengthAtHand())) out.flush();
   if (one.failed() || two.failed() || !one.length(flenOne) || !two.length(flenTwo))
     return readFailure(one.failed() ? rs.specOne : rs.specTwo, out);
   writeLengthRemark(rs, flenOne, flenTwo, out);

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include <algorithm>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -450,6 +451,82 @@ TEST(Comparison, OneStreamNamedTwiceIsComparedWithItselfUnread) {
     EXPECT_EQ(r.output, std::string(mode[1] == 'b' ? "Binary" : "Text") +
                             " comparison of TTY and TTY\nNo differences encountered.");
     EXPECT_EQ(r.status, 0);
+  }
+}
+
+// A source that may wait, read through: what standard output had received at each of its reads.
+class WatchedSource : public ByteSource {
+ public:
+  WatchedSource(ByteSource& inner, const StringSink& sink, std::vector<std::string>& seen)
+      : inner_(inner), sink_(sink), seen_(seen) {}
+  virtual ~WatchedSource() = default;
+  long long read(char* buf, size_t n) override {
+    seen_.push_back(sink_.text);
+    return inner_.read(buf, n);
+  }
+  long long size() override { return inner_.size(); }
+  bool mayWait() override { return inner_.mayWait(); }
+  ByteSource& inner() { return inner_; }
+
+ private:
+  ByteSource& inner_;
+  const StringSink& sink_;
+  std::vector<std::string>& seen_;
+};
+
+// Files in memory whose sources that may wait (those without a size) are watched.
+class WatchedFiles : public MemoryFileSystem {
+ public:
+  StringSink sink;
+  std::vector<std::string> seen;
+
+  ByteSource* open(const char* path, int slot) override {
+    ByteSource* source = MemoryFileSystem::open(path, slot);
+    if (!source || !source->mayWait()) return source;
+    watched_[slot] = std::make_unique<WatchedSource>(*source, sink, seen);
+    return watched_[slot].get();
+  }
+  void close(ByteSource* source) override {
+    for (auto& w : watched_) {
+      if (w.get() != source) continue;
+      MemoryFileSystem::close(&w->inner());
+      w.reset();
+      return;
+    }
+    MemoryFileSystem::close(source);
+  }
+
+ private:
+  std::unique_ptr<WatchedSource> watched_[2];
+};
+
+// Before each read of a source that may wait (a pipe), what the report holds so far has gone
+// out: the header at the first read, a block as soon as the next read comes. Binary mode
+// compares whole chunks, so while a chunk fills only the header has gone out. A regular file's
+// reads never flush.
+TEST(Comparison, ASourceThatMayWaitIsReadAfterTheReportSoFarHasGoneOut) {
+  const std::string text = "Text comparison of PIPE and FILE\n";
+  const std::string block =
+      text + "***** PIPE " + std::string(28, '*') + "\n2: BETA!\n***** FILE\n2: beta!\n" + kClosing;
+  const std::string binary = "Binary comparison of PIPE and FILE\n";
+  const struct {
+    const char* mode;
+    std::vector<std::string> seen;  // at each read of the pipe
+  } cases[] = {
+      {"/n", {text, text, block, block}},
+      {"/b", {binary, binary, binary, binary}},
+  };
+  for (const auto& c : cases) {
+    WatchedFiles fs;
+    fs.files["pipe"] = {"alpha\nBETA!\ngamma\n", 6, -1, false};
+    fs.add("file", "alpha\nbeta!\ngamma\n");
+    std::vector<const char*> args = {"duet", c.mode, "pipe", "file"};
+    TestBuffers buffers;
+    {
+      Writer out(fs.sink, buffers.ws.output, buffers.ws.outputSize);
+      duetMain(static_cast<int>(args.size()), args.data(), fs, out, buffers.ws);
+    }
+    EXPECT_EQ(fs.seen, c.seen) << c.mode;
   }
 }
 

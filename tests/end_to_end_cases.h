@@ -198,6 +198,14 @@ const struct Case {
     // /proc files report a size of 0: their length is what they hold, as for a pipe.
     {"cat /proc/version >version.txt; $DUET /proc/version version.txt",
      "Text comparison of /PROC/VERSION and VERSION.TXT\nNo differences encountered.", 0, kPosix},
+    {"cat /proc/version >version.txt; $DUET version.txt /proc/version",
+     "Text comparison of VERSION.TXT and /PROC/VERSION\nNo differences encountered.", 0, kPosix},
+    // A proc file named twice is one stream, which says other things at each read.
+    {"$DUET /proc/uptime /proc/uptime",
+     "Text comparison of /PROC/UPTIME and /PROC/UPTIME\nNo differences encountered.", 0, kPosix},
+    {"$DUET /b /proc/self/stat /proc/self/stat",
+     "Binary comparison of /PROC/SELF/STAT and /PROC/SELF/STAT\nNo differences encountered.", 0,
+     kPosix},
     // Pipes: their length is what they hold.
     {"printf 'alpha\\r\\nbeta\\r\\ngamma\\r\\n' | $DUET /dev/stdin old.txt",
      "Text comparison of /DEV/STDIN and OLD.TXT\n/DEV/STDIN longer than OLD.TXT.\n"

@@ -200,6 +200,39 @@ TEST_F(EndToEnd, DriveLetterAndLongPaths) {
   }
 }
 
+// A relative name shorter than the classic limit whose full path passes it, in both modes:
+// CreateFileW must be handed the full path with the \\?\ prefix, which Windows needs when the
+// program does not declare itself aware of long paths. Wine has no such limit, so the names
+// handed over are read from Wine's trace of CreateFileW, which shows the first 100 characters
+// or so of a name.
+TEST_F(EndToEnd, ShortNameOfALongPathIsHandedOverWithThePrefix) {
+  if (!kWindows) GTEST_SKIP() << "the limit is Windows's";
+  std::string nested = longName();
+  size_t second = nested.find('/', nested.find('/') + 1);
+  std::string folder = nested.substr(0, second), name = nested.substr(second + 1);
+  for (char& c : name) c = c == '/' ? '\\' : c;
+  std::string full = "\\\\?\\Z:" + dir_ + "/" + nested;
+  for (char& c : full) c = c == '/' ? '\\' : c;
+  ASSERT_LT(name.size(), 248u);
+  ASSERT_GT(full.size(), 264u);
+  const size_t kShown = 80;
+  ASSERT_GT(kShown, full.find("bbb")) << "what is shown holds the folders left out of the name";
+  for (const char* mode : {"", "/b "}) {
+    std::string header = std::string(*mode ? "Binary" : "Text") + " comparison of " + upper(name);
+    Result r =
+        sh("cd '" + folder + "' && WINEDEBUG=-all,trace+file $DUET " + mode + "'" + name + "' '" +
+           name + "' 2>trace; echo; grep 'trace:file:CreateFileW L\"' trace | " +
+           "grep ccccc | sed 's/.*CreateFileW L\"\\([^\"]*\\)\".*/\\1/; s/\\\\\\\\/\\\\/g' | " +
+           "cut -c1-" + std::to_string(kShown));
+    std::string shown = full.substr(0, kShown) + "\n";
+    EXPECT_EQ(r.out, onStdout(header + " and " + upper(name) + "\nNo differences encountered.") +
+                         "\n" + shown + shown)
+        << mode;
+    EXPECT_EQ(r.status, 0) << mode;
+    EXPECT_EQ(r.err, "") << mode;
+  }
+}
+
 // On a console the output goes in UTF-16: a name shows as typed, UTF-8 text from a file as its
 // characters, and any other byte as the console's code page shows it (437 under Wine here: E9
 // is Θ). Wine's console writes it to the terminal in UTF-8, between two cursor escapes.
@@ -296,16 +329,119 @@ TEST_F(EndToEnd, SmallAddressSpace) {
   }
 }
 
-// A sysfs file claims 4096 bytes whatever it holds; read to its end, its length is what it held.
+// A sysfs file claims 4096 bytes whatever it holds: its length is found by reading it, as a
+// pipe's is, in either place and in both modes; named twice, it is one stream.
 TEST_F(EndToEnd, SysfsFileHasTheLengthThatWasRead) {
-  const char* online = "/sys/devices/system/cpu/online";
-  if (access(online, R_OK) != 0) GTEST_SKIP() << "no " << online;
-  Result r = sh(std::string("cat ") + online + " >online; $DUET " + online + " online");
-  EXPECT_EQ(r.out,
-            "Text comparison of /SYS/DEVICES/SYSTEM/CPU/ONLINE and ONLINE\n"
-            "No differences encountered.");
-  EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.err, "");
+  const std::string online = "/sys/devices/system/cpu/online";
+  if (access(online.c_str(), R_OK) != 0) GTEST_SKIP() << "no " << online;
+  const std::string upperOnline = upper(online);
+  const struct {
+    std::string args, output;
+  } cases[] = {
+      {online + " online", "Text comparison of " + upperOnline + " and ONLINE\n"},
+      {"online " + online, "Text comparison of ONLINE and " + upperOnline + "\n"},
+      {online + " " + online, "Text comparison of " + upperOnline + " and " + upperOnline + "\n"},
+      {"/b online " + online, "Binary comparison of ONLINE and " + upperOnline + "\n"},
+      {"/b " + online + " " + online,
+       "Binary comparison of " + upperOnline + " and " + upperOnline + "\n"},
+  };
+  for (const auto& c : cases) {
+    Result r = sh("cat " + online + " >online; $DUET " + c.args);
+    EXPECT_EQ(r.out, c.output + "No differences encountered.") << c.args;
+    EXPECT_EQ(r.status, 0) << c.args;
+    EXPECT_EQ(r.err, "") << c.args;
+  }
+}
+
+// With standard input closed, /dev/stdin does not exist: it is passed over as any name that does
+// not exist is, as the first name and as the second, in both modes.
+TEST_F(EndToEnd, ClosedStandardInputIsNoName) {
+  const std::string compared =
+      "Text comparison of OLD.TXT and NEW.TXT\n" + kOldNewBlock + "1 difference encountered.";
+  const struct {
+    const char* args;
+    std::string output;
+    int status;
+  } cases[] = {
+      {"/dev/stdin old.txt", kUsage, 1},
+      {"old.txt /dev/stdin", kUsage, 1},
+      {"/b /dev/stdin old.txt", kUsage, 1},
+      {"/b old.txt /dev/stdin", kUsage, 1},
+      {"/n /dev/stdin old.txt new.txt", compared, 1},
+      {"/n old.txt /dev/stdin new.txt", compared, 1},
+      {"/b /dev/stdin a.exe b.exe",
+       "Binary comparison of A.EXE and B.EXE\n00000002: 90 91\n1 difference encountered.", 1},
+  };
+  for (const auto& c : cases) {
+    Result r = sh(std::string("$DUET ") + c.args + " <&-");
+    EXPECT_EQ(r.out, c.output) << c.args;
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_EQ(r.err, "") << c.args;
+  }
+}
+
+// On a terminal, what a DUET waiting for its source has found is there to see: the header and
+// the blocks found so far arrive while the source is still held open, before it sends its next
+// line. The deadline only keeps a broken build from hanging the test.
+const char kWaitingSource[] = R"(
+import os, select, shlex, subprocess, sys, time, tty
+want = int(sys.argv[1])
+m, s = os.openpty()
+tty.setraw(s)
+r, w = os.pipe()
+os.dup2(r, 9)
+os.close(r)
+os.write(w, b"alpha\nBETA\n")
+p = subprocess.Popen(shlex.split(sys.argv[2]) + sys.argv[3:], stdout=s, pass_fds=(9,))
+os.close(9)
+os.close(s)
+early = b""
+deadline = time.monotonic() + 20
+while len(early) < want and time.monotonic() < deadline:
+    if select.select([m], [], [], 0.1)[0]:
+        early += os.read(m, 65536)
+os.write(w, b"gamma\n")
+os.close(w)
+rest = b""
+while True:
+    try:
+        chunk = os.read(m, 65536)
+    except OSError:
+        break
+    if not chunk:
+        break
+    rest += chunk
+sys.stdout.buffer.write(b"waiting:\n" + early + b"sent:\n" + rest)
+sys.exit(p.wait())
+)";
+
+TEST_F(EndToEnd, WhatWasFoundShowsWhileTheSourceWaits) {
+  std::ofstream(dir_ + "/waiting.py") << kWaitingSource;
+  const std::string header = "Text comparison of /DEV/FD/9 and OLD.TXT\n";
+  const std::string found = header +
+                            "***** /DEV/FD/9 ***********************\n2: BETA\n"
+                            "***** OLD.TXT\n2: beta\n" +
+                            kClosing;
+  const struct {
+    const char* args;
+    std::string early, rest;
+    int status;
+  } cases[] = {
+      {"/n /dev/fd/9 old.txt", found, "1 difference encountered.", 1},
+      {"/c /dev/fd/9 old.txt",
+       "Text comparison of /DEV/FD/9 and OLD.TXT     Without case sensitivity.\n",
+       "No differences encountered.", 0},
+      {"/b old.txt /dev/fd/9", "Binary comparison of OLD.TXT and /DEV/FD/9\n",
+       "00000006: 62 42\n00000007: 65 45\n00000008: 74 54\n00000009: 61 41\n"
+       "4 differences encountered.",
+       4},
+  };
+  for (const auto& c : cases) {
+    Result r = sh("python3 waiting.py " + std::to_string(c.early.size()) + " \"$DUET\" " + c.args);
+    EXPECT_EQ(r.out, "waiting:\n" + c.early + "sent:\n" + c.rest) << c.args;
+    EXPECT_EQ(r.status, c.status) << c.args;
+    EXPECT_EQ(r.err, "") << c.args;
+  }
 }
 
 // Pseudo-terminals that deliver some bytes and then fail (EIO once the other side has closed).
@@ -441,6 +577,18 @@ TEST_F(EndToEnd, GoneReaderWithSigpipeIgnoredIsWrittenToOnce) {
                   "grep -vc '^write(1, .*= [0-9]*$\\|EPIPE\\|^---\\|^+++' writes");
     EXPECT_EQ(r.out, c.output) << c.args;
     EXPECT_EQ(r.err, "") << c.args;
+  }
+}
+
+// Regular files never wait: their report, as long as it fits the output buffer, goes out in
+// one write, and nothing else is written.
+TEST_F(EndToEnd, ReportOfRegularFilesGoesOutInOneWrite) {
+  if (!canTrace()) GTEST_SKIP() << "strace cannot run here";
+  for (const char* args : {"/n old.txt new.txt", "/b zeros.bin zeros1.bin", "a300.txt b300.txt"}) {
+    Result r = sh(kStrace + " -o writes -e trace=write $DUET " + args +
+                  " >/dev/null; grep -c '^write(' writes");
+    EXPECT_EQ(r.out, "1\n") << args;
+    EXPECT_EQ(r.err, "") << args;
   }
 }
 

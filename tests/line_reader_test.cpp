@@ -207,4 +207,33 @@ TEST(LineReader, LengthIsTheSizeOrWhatAReadToTheEndFound) {
   }
 }
 
+// A file whose read ends before its stated size (a sysfs file, which claims 4096 bytes), asked
+// for its length before its end was read: the rest is read and counted, not the size believed.
+// While every read fills the buffer, the size is believed.
+TEST(LineReader, LengthOfAFileWhoseReadEndsBeforeItsSizeIsRead) {
+  const struct {
+    const char* name;
+    MemoryFileSystem::File file;
+    size_t buffer;
+    uint64_t length;
+  } cases[] = {
+      {"a read ends before the stated size", {"0-3\n", SIZE_MAX, -1, true, 4096}, 64, 4},
+      {"the same, a piece of two reads", {"0-3 and 5\n", SIZE_MAX, -1, true, 4096}, 8, 10},
+      {"reads as long as the buffer",
+       {"ab\n" + std::string(100, 'a'), SIZE_MAX, -1, true, 4096},
+       8,
+       4096},
+  };
+  for (const auto& c : cases) {
+    const MemoryFileSystem::File& f = c.file;
+    MemorySource source(f.data, f.maxRead, f.failAt, f.withSize, f.claimedSize);
+    Reader r(source, c.buffer);
+    Piece piece;
+    ASSERT_TRUE(r.reader.next(piece)) << c.name;
+    uint64_t length = 0;
+    EXPECT_TRUE(r.reader.length(length)) << c.name;
+    EXPECT_EQ(length, c.length) << c.name;
+  }
+}
+
 }  // namespace

@@ -26,6 +26,7 @@ class MemorySource : public ByteSource {
   virtual ~MemorySource() = default;
   long long read(char* buf, size_t n) override;
   long long size() override;
+  bool mayWait() override { return !withSize_; }
 
  private:
   std::string data_;
