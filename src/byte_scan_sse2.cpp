@@ -150,7 +150,17 @@ struct Sse2Scan {
     cr = anyBits16(crs) != 0;
     return !anyBits16(ctrlZs);
   }
-  static size_t lastIn(const char* block, char c) { return lastByte(block, kBlock, c); }
+  // A vector at a time from the block's end: in a long line the LF that a block holds is
+  // often far from it.
+  static size_t lastIn(const char* block, char c) {
+    size_t k = kBlock;
+    uint32_t m;
+    do {
+      k -= 16;
+      m = bits16(_mm_cmpeq_epi8(load16(block + k), _mm_set1_epi8(c)));
+    } while (m == 0);
+    return k + static_cast<size_t>(highestSetBit(m)) + 1;
+  }
   static int count(Mask m) { return countBits(m); }
   static_assert(kVector == 32, "two compares for the masks of a vector");
   static uint32_t sameBytes(const char* a, const char* b, bool foldCase) {
