@@ -126,15 +126,13 @@ struct Avx2Scan {
     uint32_t lfBits = static_cast<uint32_t>(_mm256_movemask_epi8(lfs));
     uint32_t rest = lfBits & (lfBits - 1);
     // Where the first and the second LF are, 32 for none.
-    size_t first = static_cast<size_t>(lowestSetBit(uint64_t{lfBits} | uint64_t{1} << 32));
-    size_t second = static_cast<size_t>(lowestSetBit(uint64_t{rest} | uint64_t{1} << 32));
-    // All ones from byte n on: loaded from a table, not made from n, which costs more.
-    static const char kFrom[64] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
-                                   0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
-                                   -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-                                   -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-    __m256i pastOne = load32(kFrom + 32 - first);
-    __m256i pastTwo = load32(kFrom + 32 - second);
+    int first = lowestSetBit(uint64_t{lfBits} | uint64_t{1} << 32);
+    int second = lowestSetBit(uint64_t{rest} | uint64_t{1} << 32);
+    const __m256i offsets = _mm256_setr_epi8(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16,
+                                             17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30,
+                                             31, 32);  // one more than each byte's offset
+    __m256i pastOne = _mm256_cmpgt_epi8(offsets, _mm256_set1_epi8(static_cast<char>(first)));
+    __m256i pastTwo = _mm256_cmpgt_epi8(offsets, _mm256_set1_epi8(static_cast<char>(second)));
     __m256i z0 = load32(c), z1 = load32(c + 1), z2 = load32(c + 2);
     __m256i match = _mm256_blendv_epi8(_mm256_blendv_epi8(z0, z1, pastOne), z2, pastTwo);
     __m256i before = _mm256_blendv_epi8(z0, z1, pastTwo);
