@@ -1,5 +1,7 @@
 // The scans in SSE2, which every x86-64 processor has: 16 bytes a compare, four of them for each
-// 64-byte stretch of the skip.
+// 64-byte stretch of the skip. A block of four stretches is checked in vectors and tested once;
+// a stretch makes its masks only when one mask says it holds something; lines that end in CR LF
+// against LF go half a vector of the LF side at a time where each half holds one LF at most.
 // The intrinsics' headers bring in the C library's stdlib.h for an aligned allocator that
 // nothing here uses; their guards keep it out (GCC's, then Clang's).
 #define _MM_MALLOC_H_INCLUDED
@@ -60,7 +62,7 @@ inline __m128i fromCr16(__m128i x) {
   return _mm_sub_epi8(x, _mm_set1_epi8('\r'));
 }
 
-// Zero where every byte of m is zero.
+// A bit for each byte of m that is not zero: zero when all of them are.
 inline uint32_t anyBits16(__m128i m) {
   return bits16(_mm_cmpeq_epi8(m, _mm_setzero_si128())) ^ 0xffff;
 }
