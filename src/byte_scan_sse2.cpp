@@ -1,5 +1,7 @@
 // The scans in SSE2, which every x86-64 processor has: 16 bytes a compare, four of them for each
-// 64-byte stretch of the skip.
+// 64-byte stretch of the skip. A block of four stretches is checked in vectors and tested once;
+// a stretch makes its masks only when one mask says it holds something; lines that end in CR LF
+// against LF go half a vector of the LF side at a time where each half holds one LF at most.
 // The intrinsics' headers bring in the C library's stdlib.h for an aligned allocator that
 // nothing here uses; their guards keep it out (GCC's, then Clang's).
 #define _MM_MALLOC_H_INCLUDED
@@ -25,14 +27,20 @@ inline __m128i breaks16(__m128i x) {
   return _mm_or_si128(lfOrCr, _mm_cmpeq_epi8(x, _mm_set1_epi8(0x1a)));
 }
 
+// 0x20 where x holds a letter, a-z or A-Z; zero elsewhere. Or-ed into both sides, it makes the
+// two cases of a letter the same and leaves every other byte as it is.
+inline __m128i letterBits16(__m128i x) {
+  // x | 0x20 moved by 128 - 'a': a-z, and so A-Z, fall on -128 to -103.
+  __m128i moved = _mm_add_epi8(_mm_or_si128(x, _mm_set1_epi8(0x20)),
+                               _mm_set1_epi8(static_cast<char>(128 - 'a')));
+  return _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), moved), _mm_set1_epi8(0x20));
+}
+
 // All ones where x and y are the same: equal, or with foldCase the same letter in either case
 // (0x20 or-ed into both where x holds a letter, a-z or A-Z).
 inline __m128i equal16(__m128i x, __m128i y, bool foldCase) {
   if (!foldCase) return _mm_cmpeq_epi8(x, y);
-  // x | 0x20 moved by 128 - 'a': a-z, and so A-Z, fall on -128 to -103.
-  __m128i moved = _mm_add_epi8(_mm_or_si128(x, _mm_set1_epi8(0x20)),
-                               _mm_set1_epi8(static_cast<char>(128 - 'a')));
-  __m128i m = _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), moved), _mm_set1_epi8(0x20));
+  __m128i m = letterBits16(x);
   return _mm_cmpeq_epi8(_mm_or_si128(x, m), _mm_or_si128(y, m));
 }
 
@@ -41,20 +49,58 @@ inline uint64_t stretchBits(uint32_t b0, uint32_t b1, uint32_t b2, uint32_t b3) 
   return b0 | uint64_t{b1} << 16 | uint64_t{b2} << 32 | uint64_t{b3} << 48;
 }
 
+// Nonzero where x and y are not the same.
+inline __m128i differ16(__m128i x, __m128i y, bool foldCase) {
+  __m128i d = _mm_xor_si128(x, y);
+  return foldCase ? _mm_andnot_si128(letterBits16(x), d) : d;
+}
+
+// x less CR: below kCrToCtrlZ only where x holds a byte from CR to Ctrl-Z, a filter for the two
+// that has one byte range to test.
+constexpr char kCrToCtrlZ = 0x1a - '\r' + 1;
+inline __m128i fromCr16(__m128i x) {
+  return _mm_sub_epi8(x, _mm_set1_epi8('\r'));
+}
+
+// A bit for each byte of m that is not zero: zero when all of them are.
+inline uint32_t anyBits16(__m128i m) {
+  return bits16(_mm_cmpeq_epi8(m, _mm_setzero_si128())) ^ 0xffff;
+}
+
+// A branchless popcount: a stretch holds LFs at random places, which a loop over them
+// mispredicts, and POPCNT is not in every x86-64 processor.
+inline int countBits(uint64_t m) {
+  m -= (m >> 1) & 0x5555555555555555u;
+  m = (m & 0x3333333333333333u) + ((m >> 2) & 0x3333333333333333u);
+  m = (m + (m >> 4)) & 0x0f0f0f0f0f0f0f0fu;
+  return static_cast<int>((m * 0x0101010101010101u) >> 56);
+}
+
 struct Sse2Scan {
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;
+  // Each byte lane counts the LFs of its column of the block.
+  static_assert(kBlock / 16 <= 255, "the LF count of a lane fits in its byte");
 
+  // A stretch that holds no difference, LF, CR or Ctrl-Z, the common one in a long line, is told
+  // apart by one mask; the others have their masks made as well.
   static StretchMasks<Mask> compare(const char* one, const char* two, bool foldCase) {
+    __m128i x[4], any = _mm_setzero_si128(), low = _mm_set1_epi8(-1);
+    for (size_t k = 0; k < 4; ++k) {
+      x[k] = load16(one + 16 * k);
+      any = _mm_or_si128(any, differ16(x[k], load16(two + 16 * k), foldCase));
+      any = _mm_or_si128(any, _mm_cmpeq_epi8(x[k], _mm_set1_epi8('\n')));
+      low = _mm_min_epu8(low, fromCr16(x[k]));
+    }
+    any = _mm_or_si128(any, _mm_cmpeq_epi8(_mm_min_epu8(low, _mm_set1_epi8(kCrToCtrlZ - 1)), low));
+    if (!anyBits16(any)) return StretchMasks<Mask>{0, 0, 0};
     uint32_t same[4], lf[4], cr[4], ctrlZ[4];
     for (size_t k = 0; k < 4; ++k) {
-      __m128i x = load16(one + 16 * k);
-      __m128i y = load16(two + 16 * k);
-      same[k] = bits16(equal16(x, y, foldCase));
-      lf[k] = bits16(_mm_cmpeq_epi8(x, _mm_set1_epi8('\n')));
-      cr[k] = bits16(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r')));
-      ctrlZ[k] = bits16(_mm_cmpeq_epi8(x, _mm_set1_epi8(0x1a)));
+      same[k] = bits16(equal16(x[k], load16(two + 16 * k), foldCase));
+      lf[k] = bits16(_mm_cmpeq_epi8(x[k], _mm_set1_epi8('\n')));
+      cr[k] = bits16(_mm_cmpeq_epi8(x[k], _mm_set1_epi8('\r')));
+      ctrlZ[k] = bits16(_mm_cmpeq_epi8(x[k], _mm_set1_epi8(0x1a)));
     }
     StretchMasks<Mask> m;
     m.stop = ~stretchBits(same[0], same[1], same[2], same[3]) |
@@ -69,18 +115,55 @@ struct Sse2Scan {
       lf[k] = bits16(_mm_cmpeq_epi8(load16(text + 16 * k), _mm_set1_epi8('\n')));
     return stretchBits(lf[0], lf[1], lf[2], lf[3]);
   }
+  // The block's checks are made in vectors and tested once at its end: its differences or-ed
+  // together, its LFs counted in byte lanes, and a filter for CR and Ctrl-Z that only a block
+  // holding one of the bytes from CR to Ctrl-Z passes, which is then looked at again. The LFs
+  // and the filter are taken from two, which holds the same LFs, CRs and Ctrl-Zs as one where the
+  // block is the same: x is then free for the difference, and no vector needs a copy.
   static bool sameBlock(const char* one, const char* two, bool foldCase, BlockPieces& block) {
-    block = BlockPieces{0, false};
-    for (size_t k = 0; k < kBlock; k += kStretch) {
-      StretchMasks<Mask> m = compare(one + k, two + k, foldCase);
-      if (m.stop) return false;
-      block.lfs += static_cast<size_t>(count(m.lf));
-      block.cr |= m.cr != 0;
+    __m128i differ = _mm_setzero_si128(), lfs = _mm_setzero_si128();
+    __m128i low = _mm_set1_epi8(-1);  // the least byte less CR
+    for (size_t k = 0; k < kBlock; k += 16) {
+      __m128i x = load16(one + k), y = load16(two + k);
+      differ = _mm_or_si128(differ, differ16(x, y, foldCase));
+      lfs = _mm_sub_epi8(lfs, _mm_cmpeq_epi8(y, _mm_set1_epi8('\n')));
+      low = _mm_min_epu8(low, fromCr16(y));
     }
+    // Counted before the tests, so that the compiler keeps the count in the loop instead of
+    // moving it behind them with the block's vectors kept for it.
+    __m128i sums = _mm_sad_epu8(lfs, _mm_setzero_si128());
+    block.lfs = static_cast<size_t>(_mm_cvtsi128_si64(sums)) +
+                static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    block.cr = false;
+    __m128i crToCtrlZ = _mm_cmpeq_epi8(_mm_min_epu8(low, _mm_set1_epi8(kCrToCtrlZ - 1)), low);
+    if (anyBits16(_mm_or_si128(differ, crToCtrlZ)))
+      return !anyBits16(differ) && crsWithoutCtrlZ(one, block.cr);
     return true;
   }
-  static size_t lastIn(const char* block, char c) { return lastByte(block, kBlock, c); }
-  static int count(Mask m) { return countSparseBits(m); }
+  // For a block that holds a byte from CR to Ctrl-Z: false where it holds a Ctrl-Z, else
+  // whether it holds a CR in cr. Out of line, so that the block's loop keeps no vector for it.
+  __attribute__((noinline)) static bool crsWithoutCtrlZ(const char* block, bool& cr) {
+    __m128i crs = _mm_setzero_si128(), ctrlZs = _mm_setzero_si128();
+    for (size_t k = 0; k < kBlock; k += 16) {
+      __m128i x = load16(block + k);
+      crs = _mm_or_si128(crs, _mm_cmpeq_epi8(x, _mm_set1_epi8('\r')));
+      ctrlZs = _mm_or_si128(ctrlZs, _mm_cmpeq_epi8(x, _mm_set1_epi8(0x1a)));
+    }
+    cr = anyBits16(crs) != 0;
+    return !anyBits16(ctrlZs);
+  }
+  // A vector at a time from the block's end: in a long line the LF that a block holds is
+  // often far from it.
+  static size_t lastIn(const char* block, char c) {
+    size_t k = kBlock;
+    uint32_t m;
+    do {
+      k -= 16;
+      m = bits16(_mm_cmpeq_epi8(load16(block + k), _mm_set1_epi8(c)));
+    } while (m == 0);
+    return k + static_cast<size_t>(highestSetBit(m)) + 1;
+  }
+  static int count(Mask m) { return countBits(m); }
   static_assert(kVector == 32, "two compares for the masks of a vector");
   static uint32_t sameBytes(const char* a, const char* b, bool foldCase) {
     return same16(a, b, foldCase) | same16(a + 16, b + 16, foldCase) << 16;
@@ -90,8 +173,46 @@ struct Sse2Scan {
     return bits16(_mm_cmpeq_epi8(load16(a), wanted)) |
            bits16(_mm_cmpeq_epi8(load16(a + 16), wanted)) << 16;
   }
-  static VectorLines crLfVector(const char* c, const char* l, bool foldCase) {
+  // Each half of the vector with one LF at most, the common case, is looked at in vectors: the
+  // bytes from its LF on are matched one byte further on in crText, the bytes before it in
+  // place, and its LF needs a CR in place. Others take the masks of all three shifts, out of
+  // line, so that the common case keeps no vector for them.
+  __attribute__((always_inline)) static VectorLines crLfVector(const char* c, const char* l,
+                                                               bool foldCase) {
+    __m128i y0 = load16(l), y1 = load16(l + 16);
+    // Kept from the compiler, which would otherwise hold them for the loop's own loads of the
+    // same bytes where a vector has more LFs, and store them on every vector to do so.
+    __asm__("" : "+x"(y0), "+x"(y1));
+    __m128i lf0 = _mm_cmpeq_epi8(y0, _mm_set1_epi8('\n'));
+    __m128i lf1 = _mm_cmpeq_epi8(y1, _mm_set1_epi8('\n'));
+    uint32_t m0 = bits16(lf0), m1 = bits16(lf1);
+    if (((m0 & (m0 - 1)) | (m1 & (m1 - 1))) != 0) return crLfByMasksOutOfLine(c, l, foldCase);
+    size_t n0 = m0 != 0;
+    __m128i good = _mm_and_si128(oneLfHalf(c, y0, lf0, m0, foldCase),
+                                 oneLfHalf(c + 16 + n0, y1, lf1, m1, foldCase));
+    __m128i ctrlZs = _mm_or_si128(_mm_cmpeq_epi8(y0, _mm_set1_epi8(0x1a)),
+                                  _mm_cmpeq_epi8(y1, _mm_set1_epi8(0x1a)));
+    // All ones when each byte is good: the loop asks no more of a vector with two LFs at most.
+    uint32_t all = bits16(_mm_andnot_si128(ctrlZs, good)) | 0xffff0000u;
+    return VectorLines{m0 | m1 << 16, all, n0 + (m1 != 0)};
+  }
+  __attribute__((noinline)) static VectorLines crLfByMasksOutOfLine(const char* c, const char* l,
+                                                                    bool foldCase) {
     return crLfByMasks<Sse2Scan>(c, l, foldCase);
+  }
+  // All ones where the 16 bytes at y, with one LF at most (lfs, m), match those at c: in place
+  // before the LF, one byte further on from it, with a CR in place of the LF.
+  __attribute__((always_inline)) static __m128i oneLfHalf(const char* c, __m128i y, __m128i lfs,
+                                                          uint32_t m, bool foldCase) {
+    // All ones from the LF on (none without one): a window into a table, not made from its place.
+    static const char kFromLf[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+                                     0,  0,  0,  0,  0,  -1, -1, -1, -1, -1, -1,
+                                     -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    __m128i fromLf = load16(kFromLf + 16 - lowestSetBit(m | 0x10000));
+    __m128i z0 = load16(c);
+    __m128i match = _mm_xor_si128(_mm_and_si128(_mm_xor_si128(load16(c + 1), z0), fromLf), z0);
+    __m128i lfWithoutCr = _mm_andnot_si128(_mm_cmpeq_epi8(z0, _mm_set1_epi8('\r')), lfs);
+    return _mm_andnot_si128(lfWithoutCr, equal16(match, y, foldCase));
   }
   static uint32_t sameBehindCr(const char* a, const char* b, bool foldCase) {
     return behindCr16(a, b, foldCase) | behindCr16(a + 16, b + 16, foldCase) << 16;

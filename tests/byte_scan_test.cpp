@@ -718,6 +718,41 @@ TEST(SamePieces, TellsACrFromACtrlZInABlock) {
   expectRuns(cases, true);
 }
 
+// The bytes from CR to Ctrl-Z, and their neighbours, at every place of a block and of the
+// stretches before a piece's end by its length: only a Ctrl-Z stops a run of short lines, and
+// only a CR or a Ctrl-Z one of long lines, at the start of the piece that holds it; the others,
+// which a block's filter for the two may let through to a second look, are ordinary bytes.
+TEST(SamePieces, TellsCrAndCtrlZFromTheBytesAroundThem) {
+  const std::string tailOne(300, '1'), tailTwo(300, '2');
+  const std::string shortLines = linesOf(std::vector<size_t>(40, 50), "\n");  // 51 bytes a line
+  const std::string longLines = linesOf(std::vector<size_t>(4, 1100), "\n");  // two pieces each
+  const char bytes[] = {'\0', '\t', '\x0c', '\r', '\x0e', '\x13', '\x19', '\x1a', '\x1b'};
+  std::vector<SkipCase> cases;
+  for (char b : bytes) {
+    const std::string name = "byte " + std::to_string(static_cast<int>(b)) + " at ";
+    for (size_t at = 1024; at < 1024 + 256; ++at) {
+      if (at % 51 == 50) continue;  // an LF
+      std::string text = shortLines;
+      text[at] = b;
+      size_t line = at / 51;
+      SameRun expected =
+          b == '\x1a' ? SameRun{line * 51, line * 51, line} : SameRun{text.size(), text.size(), 40};
+      cases.push_back({name + std::to_string(at), text + tailOne, text + tailTwo, expected});
+    }
+    // In the first piece of the second line, which ends by its length at 1101 + 1023.
+    for (size_t at = 1800; at < 1101 + 1023; ++at) {
+      std::string text = longLines;
+      text[at] = b;
+      SameRun expected =
+          b == '\x1a' || b == '\r' ? SameRun{1101, 1101, 2} : SameRun{text.size(), text.size(), 8};
+      cases.push_back(
+          {name + std::to_string(at) + " of long lines", text + tailOne, text + tailTwo, expected});
+    }
+  }
+  expectRuns(cases, false);
+  expectRuns(cases, true);
+}
+
 }  // namespace
 
 namespace {
