@@ -11,6 +11,12 @@ SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t size
   return DUET_PINNED_SKIP::samePieces(one, sizeOne, two, sizeTwo, foldCase);
 }
 
+// Each form counts its pieces at no cost that matters.
+SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                            bool foldCase) {
+  return samePieces(one, sizeOne, two, sizeTwo, foldCase);
+}
+
 const char* findSpecial(const char* p, const char* limit) {
   return DUET_PINNED_SCANS::findSpecial(p, limit);
 }
