@@ -53,6 +53,6 @@ endfunction()
 
 duet_dos_executable(duet_dos DUET
   ${DUET_CORE_SOURCES}
-  ${DUET_DOS_ROOT}/src/platform_dos.cpp
+  ${DUET_DOS_DIR}/platform_dos.cpp
   ${DUET_DOS_ROOT}/src/main.cpp)
 target_include_directories(duet_dos PRIVATE ${DUET_DOS_ROOT}/src)

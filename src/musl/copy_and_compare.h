@@ -1,8 +1,8 @@
 #pragma once
 // Byte copies and comparisons for the program linked with musl, whose memcmp goes a byte at a
 // time and whose memcpy (on x86) starts a string instruction even for a few bytes: the binary
-// comparison's equal runs and the writer's short copies run on them. string_functions.cpp gives
-// them the C library's names; the tests hold them against the system's own.
+// comparison's equal runs and the writer's short copies run on them. string_functions.cpp beside it
+// gives them the C library's names; the tests hold them against the system's own.
 //
 // Every load and store lies inside [p, p + n): the short cases and the tails use stretches that
 // overlap rather than reading past the end.
