@@ -7,7 +7,7 @@
 #include "byte_source.h"
 #include "writer.h"
 
-// One piece of a text file: a line with its LF, or at most LineReader::kMaxPiece characters of a
+// One piece of a text file: a line with its LF, or at most kMaxPiece characters of a
 // longer one, or the last line without its LF.
 struct Piece {
   const char* data = nullptr;
@@ -21,8 +21,6 @@ struct Piece {
 // text, and a piece ends after its LF or after kMaxPiece characters.
 class LineReader {
  public:
-  static constexpr size_t kMaxPiece = ::kMaxPiece;
-
   // Reads through the given buffer, of any size; with shown, writes out what that writer holds
   // before each read (of a source that may wait).
   LineReader(ByteSource& source, char* buffer, size_t size, Writer* shown = nullptr)

@@ -75,9 +75,6 @@ class Writer {
   }
   void commit(size_t n) { used_ += n; }
   void flush();
-  // True once a write has failed: from then on nothing is sent, so the output is cut short but
-  // never holed.
-  bool failed() const { return failed_; }
 
   static constexpr size_t kMinSize = 256;
 
@@ -114,7 +111,8 @@ class Writer {
   size_t size_;
   size_t used_ = 0;
   bool crLf_;
-  bool failed_ = false;
+  bool failed_ = false;  // a write has failed: nothing more is sent, so the output is cut short
+                         // but never holed
 };
 
 // Text that is written again and again, made once into an array of its own with the same put
