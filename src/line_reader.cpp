@@ -101,12 +101,10 @@ bool LineReader::length(uint64_t& bytes) {
 }
 
 uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase, bool counted) {
-  if (one.ended_ || two.ended_) return 0;
-  size_t sizeOne = static_cast<size_t>(one.end_ - one.pos_);
-  size_t sizeTwo = static_cast<size_t>(two.end_ - two.pos_);
-  SameRun run = counted ? samePieces(one.pos_, sizeOne, two.pos_, sizeTwo, ignoreCase)
-                        : samePiecesUncounted(one.pos_, sizeOne, two.pos_, sizeTwo, ignoreCase);
-  one.pos_ += run.one;
-  two.pos_ += run.two;
+  TextView a = one.unread(), b = two.unread();  // empty where a text has ended: nothing skipped
+  SameRun run = counted ? samePieces(a.data(), a.size(), b.data(), b.size(), ignoreCase)
+                        : samePiecesUncounted(a.data(), a.size(), b.data(), b.size(), ignoreCase);
+  one.take(run.one);
+  two.take(run.two);
   return run.pieces;
 }

@@ -427,7 +427,8 @@ TEST(BinaryComparison, ChunksAnswerAsALoopOverBlocksWould) {
     for (size_t i = 0, n = pick(6); i < n && !f[0].data.empty(); ++i)
       f[0].data[pick(f[0].data.size() - 1)] = static_cast<char>(1 + pick(254));
     std::string expected = binaryModel(f[0], f[1]);
-    for (size_t chunk : {1024, 3072, 65536}) {
+    // 2500: a buffer that is no whole number of blocks, of which the reader takes two blocks.
+    for (size_t chunk : {1024, 2500, 3072, 65536}) {
       MemoryFileSystem fs;
       fs.files["1.bin"] = f[0];
       fs.files["2.bin"] = f[1];
