@@ -1,6 +1,7 @@
 #include "line_reader.h"
 
 #include "byte_scan.h"
+#include "smaller.h"
 #include "string_functions.h"
 
 namespace {
@@ -8,10 +9,6 @@ namespace {
 constexpr char kLf = '\n';
 constexpr char kCr = '\r';
 constexpr char kCtrlZ = '\x1a';
-
-size_t smaller(size_t a, size_t b) {
-  return a < b ? a : b;
-}
 
 }  // namespace
 
@@ -101,7 +98,8 @@ bool LineReader::length(uint64_t& bytes) {
 }
 
 uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase, bool counted) {
-  TextView a = one.unread(), b = two.unread();  // empty where a text has ended: nothing skipped
+  TextView a = one.unread(), b = two.unread();
+  if (a.empty() || b.empty()) return 0;  // a text has ended, or a buffer wants a refill
   SameRun run = counted ? samePieces(a.data(), a.size(), b.data(), b.size(), ignoreCase)
                         : samePiecesUncounted(a.data(), a.size(), b.data(), b.size(), ignoreCase);
   one.take(run.one);

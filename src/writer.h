@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "output_sink.h"
+#include "short_copy.h"
 #include "string_functions.h"
 #include "text_view.h"
 
@@ -91,19 +92,10 @@ class Writer {
   // Most of what the comparisons write comes in short parts: those are copied here, in words
   // that may overlap, not by a call.
   static void copy(char* to, TextView s) {
-    size_t n = s.size();
-    const char* from = s.data();
-    if (n >= 8 && n <= 16) {
-      memcpy(to, from, 8);
-      memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-      memcpy(to, from, 4);
-      memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n < 4) {
-      for (size_t i = 0; i < n; ++i) to[i] = from[i];
-    } else {
-      memcpy(to, from, n);
-    }
+    if (s.size() <= 16)
+      copyShort(to, s.data(), s.size());
+    else
+      memcpy(to, s.data(), s.size());
   }
 
   OutputSink& sink_;

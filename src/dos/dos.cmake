@@ -15,7 +15,7 @@ add_library(duet_dos_runtime OBJECT
   ${DUET_DOS_DIR}/string_functions.cpp
   ${DUET_DOS_DIR}/int64_helpers.cpp
   ${DUET_DOS_DIR}/cxx_support.cpp)
-target_include_directories(duet_dos_runtime PUBLIC ${DUET_DOS_DIR})
+target_include_directories(duet_dos_runtime PUBLIC ${DUET_DOS_DIR} PRIVATE ${DUET_DOS_ROOT}/src)
 # Every compiled function's frame and calls, from which the link measures the deepest stack.
 set(DUET_DOS_STACK_OPTIONS -fstack-usage -fcallgraph-info=su)
 target_compile_options(duet_dos_runtime PRIVATE

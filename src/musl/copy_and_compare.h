@@ -10,6 +10,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "short_copy.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -52,19 +54,8 @@ inline unsigned sameMask(const unsigned char* a, const unsigned char* b) {
 inline void copyBytes(void* to, const void* from, size_t n) {
   unsigned char* d = static_cast<unsigned char*>(to);
   const unsigned char* s = static_cast<const unsigned char*>(from);
-  if (n < 4) {
-    if (n == 0) return;
-    d[0] = s[0];
-    d[n / 2] = s[n / 2];
-    d[n - 1] = s[n - 1];
-  } else if (n < 8) {
-    uint32_t head = load4(s), tail = load4(s + n - 4);
-    store4(d, head);
-    store4(d + n - 4, tail);
-  } else if (n <= 16) {
-    uint64_t head = load8(s), tail = load8(s + n - 8);
-    store8(d, head);
-    store8(d + n - 8, tail);
+  if (n <= 16) {
+    copyShort(to, from, n);
   } else {
 #if defined(__SSE2__)
     for (size_t i = 0; i < n - 16; i += 16) store16(d + i, load16(s + i));

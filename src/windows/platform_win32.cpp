@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform.h"
+#include "static_workspace.h"
 
 namespace {
 
@@ -300,12 +301,6 @@ class StdoutSink : public OutputSink {
 DiskFileSystem disk;
 StdoutSink standardOut;
 
-constexpr size_t kInputSize = 64 * 1024;
-constexpr size_t kOutputSize = 64 * 1024;
-char outputBuffer[kOutputSize];
-char inputOne[kInputSize], inputTwo[kInputSize];
-Workspace buffers = {outputBuffer, kOutputSize, inputOne, inputTwo, kInputSize};
-
 }  // namespace
 
 FileSystem& diskFiles() {
@@ -317,5 +312,5 @@ OutputSink& standardOutput() {
 }
 
 Workspace& workspace() {
-  return buffers;
+  return staticWorkspace();
 }
