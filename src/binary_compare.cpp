@@ -3,22 +3,20 @@
 #include "binary_differences.h"
 #include "block_reader.h"
 #include "comparison.h"
+#include "smaller.h"
 
 namespace {
 
-size_t smaller(size_t a, size_t b) {
-  return a < b ? a : b;
-}
-
 constexpr size_t kNever = ~size_t{0};
 
-// Where, in a chunk, the block loop ends because of this file: the offset of its first block
-// whose read fails, or of its block that comes back short (the end of the file), or kNever.
-size_t failingBlock(const BlockReader::Chunk& c) {
-  return c.failed ? c.count / BlockReader::kBlock * BlockReader::kBlock : kNever;
-}
-size_t lastBlock(const BlockReader::Chunk& c, size_t want) {
-  return !c.failed && c.count < want ? c.count / BlockReader::kBlock * BlockReader::kBlock : kNever;
+// Where a loop over single blocks stops in the chunk c, read when `want` bytes were asked: at
+// a block whose read fails (c.failed), of which it compares nothing; or just past a block that
+// comes back short, the end of the file, which it compares as far as it goes; kNever where the
+// chunk came back full and the loop goes on.
+size_t loopEnd(const BlockReader::Chunk& c, size_t want) {
+  if (c.count == want) return kNever;  // a chunk with a failed read is short
+  size_t block = c.count / BlockReader::kBlock * BlockReader::kBlock;  // where the last begins
+  return c.failed ? block : block + BlockReader::kBlock;
 }
 
 }  // namespace
@@ -39,22 +37,24 @@ int cmpBin(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
   // fails, of which nothing is compared.
   for (;;) {
     BlockReader::Chunk a = one.fill(one.size());
-    size_t failOne = failingBlock(a), endOne = lastBlock(a, one.size());
+    size_t endOne = loopEnd(a, one.size());
     // The second file is read no further than a loop over blocks would read it.
-    size_t want = failOne != kNever  ? failOne
-                  : endOne != kNever ? endOne + BlockReader::kBlock
-                                     : two.size();
+    size_t want = smaller(endOne, two.size());
     BlockReader::Chunk b = two.fill(want);
-    size_t failTwo = failingBlock(b), endTwo = lastBlock(b, want);
-    size_t stop = smaller(smaller(failOne, endOne), smaller(failTwo, endTwo));
-    if (stop == kNever) {  // both chunks full: every block compared, on to the next chunk
+    size_t endTwo = loopEnd(b, want);
+    size_t end = smaller(endOne, endTwo);
+    if (end == kNever) {  // both chunks full: every block compared, on to the next chunk
       reportDifferences(one.data(), two.data(), a.count, runningCnt, rs, out);
       runningCnt += a.count;
       continue;
     }
-    if (stop == failOne || stop == failTwo) {
-      reportDifferences(one.data(), two.data(), stop, runningCnt, rs, out);
-      return readFailure(stop == failOne ? rs.specOne : rs.specTwo, out);
+    // The second file's end comes first where both stop at one place: the first file's read
+    // that fails is that of the block after it, which the loop never reads. (A failed read of
+    // the second file lies before any place where the first stops: it was read no further.)
+    bool byTwo = endTwo <= endOne;
+    if (byTwo ? b.failed : a.failed) {
+      reportDifferences(one.data(), two.data(), end, runningCnt, rs, out);
+      return readFailure(byTwo ? rs.specTwo : rs.specOne, out);
     }
     reportDifferences(one.data(), two.data(), smaller(a.count, b.count), runningCnt, rs, out);
     writeLengthRemark(rs, a.count, b.count, out);

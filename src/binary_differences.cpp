@@ -4,11 +4,11 @@
 #include "byte_scan.h"
 #include "string_functions.h"
 
-// Equal runs go to memcmp, as fast as the machine allows; a run that differs is walked in
-// stretches of kDiffBytes, one mask of differing bytes each.
+// Equal runs go to memcmp, as fast as the machine allows; a run that differs is walked
+// kDiffBytes bytes at a time, one mask of differing bytes for each.
 void reportDifferences(const unsigned char* a, const unsigned char* b, size_t n,
                        uint64_t runningCnt, RunState& rs, Writer& out) {
-  constexpr size_t kRun = 4096, kStretch = kDiffBytes;
+  constexpr size_t kRun = 4096;
   auto report = [&](size_t x) {
     countDifference(rs);
     writeDifferenceLine(runningCnt + x, a[x], b[x], out);
@@ -19,7 +19,7 @@ void reportDifferences(const unsigned char* a, const unsigned char* b, size_t n,
       x = end;
       continue;
     }
-    for (; end - x >= kStretch; x += kStretch) {
+    for (; end - x >= kDiffBytes; x += kDiffBytes) {
       for (uint32_t m = differingBytes(a + x, b + x); m != 0; m &= m - 1)
         report(x + static_cast<size_t>(__builtin_ctz(m)));
     }

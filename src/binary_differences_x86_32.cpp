@@ -1,11 +1,11 @@
 // The difference walk on a 32-bit x86 (DOS, i686 Linux).
 #include "binary_differences.h"
 #include "string_functions.h"
+#include "string_instructions_x86_32.h"
 
 // On a 32-bit x86, repe cmpsd passes each run of equal words in one instruction, whatever its
 // length, and stops just past a word that differs; the bytes that differ in it are found from
-// the two words' exclusive or, lowest first, without a look at the others. DS and ES are the one
-// data segment, as everywhere.
+// the two words' exclusive or, lowest first, without a look at the others.
 void reportDifferences(const unsigned char* a, const unsigned char* b, size_t n,
                        uint64_t runningCnt, RunState& rs, Writer& out) {
   const unsigned char* p = a;
@@ -15,8 +15,7 @@ void reportDifferences(const unsigned char* a, const unsigned char* b, size_t n,
   uint32_t d = 0;  // its differing bits
   for (;;) {
     if (words != 0) {
-      bool same;
-      asm("repe cmpsl" : "=@ccz"(same), "+S"(p), "+D"(q), "+c"(words) : : "memory");
+      bool same = x86::compareWords(p, q, words);
       x = static_cast<size_t>(p - a) - 4;
       if (!same) {
         uint32_t one, two;

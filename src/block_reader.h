@@ -12,13 +12,13 @@ class BlockReader {
  public:
   static constexpr size_t kBlock = 1024;
 
-  // Reads through the given buffer, a whole number of blocks; with shown, writes out what that
-  // writer holds before each read (of a source that may wait).
+  // Reads through the given buffer, as many whole blocks as it holds (at least one); with shown,
+  // writes out what that writer holds before each read (of a source that may wait).
   BlockReader(ByteSource& source, char* buffer, size_t size, Writer* shown = nullptr)
       : source_(source),
         shown_(shown),
         buffer_(reinterpret_cast<unsigned char*>(buffer)),
-        size_(size) {}
+        size_(size / kBlock * kBlock) {}
   BlockReader(const BlockReader&) = delete;
   BlockReader& operator=(const BlockReader&) = delete;
 
@@ -29,7 +29,7 @@ class BlockReader {
   // Reads the next chunk of at most `want` bytes (a whole number of blocks, at most size()).
   Chunk fill(size_t want);
   const unsigned char* data() const { return buffer_; }
-  size_t size() const { return size_; }
+  size_t size() const { return size_; }  // the bytes of the buffer's whole blocks
 
  private:
   ByteSource& source_;

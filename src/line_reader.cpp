@@ -1,6 +1,7 @@
 #include "line_reader.h"
 
 #include "byte_scan.h"
+#include "smaller.h"
 #include "string_functions.h"
 
 namespace {
@@ -8,10 +9,6 @@ namespace {
 constexpr char kLf = '\n';
 constexpr char kCr = '\r';
 constexpr char kCtrlZ = '\x1a';
-
-size_t smaller(size_t a, size_t b) {
-  return a < b ? a : b;
-}
 
 }  // namespace
 
@@ -101,12 +98,11 @@ bool LineReader::length(uint64_t& bytes) {
 }
 
 uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase, bool counted) {
-  if (one.ended_ || two.ended_) return 0;
-  size_t sizeOne = static_cast<size_t>(one.end_ - one.pos_);
-  size_t sizeTwo = static_cast<size_t>(two.end_ - two.pos_);
-  SameRun run = counted ? samePieces(one.pos_, sizeOne, two.pos_, sizeTwo, ignoreCase)
-                        : samePiecesUncounted(one.pos_, sizeOne, two.pos_, sizeTwo, ignoreCase);
-  one.pos_ += run.one;
-  two.pos_ += run.two;
+  TextView a = one.unread(), b = two.unread();
+  if (a.empty() || b.empty()) return 0;  // a text has ended, or a buffer wants a refill
+  SameRun run = counted ? samePieces(a.data(), a.size(), b.data(), b.size(), ignoreCase)
+                        : samePiecesUncounted(a.data(), a.size(), b.data(), b.size(), ignoreCase);
+  one.take(run.one);
+  two.take(run.two);
   return run.pieces;
 }

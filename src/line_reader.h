@@ -7,7 +7,7 @@
 #include "byte_source.h"
 #include "writer.h"
 
-// One piece of a text file: a line with its LF, or at most LineReader::kMaxPiece characters of a
+// One piece of a text file: a line with its LF, or at most kMaxPiece characters of a
 // longer one, or the last line without its LF.
 struct Piece {
   const char* data = nullptr;
@@ -21,10 +21,9 @@ struct Piece {
 // text, and a piece ends after its LF or after kMaxPiece characters.
 class LineReader {
  public:
-  static constexpr size_t kMaxPiece = ::kMaxPiece;
-
-  // Reads through the given buffer, of any size; with shown, writes out what that writer holds
-  // before each read (of a source that may wait).
+  // Reads through the given buffer, of any size, which it writes into: besides the reads,
+  // next() puts the LF of a CR LF in the CR's place, to hand the piece out where it lies.
+  // With shown, writes out what that writer holds before each read (of a source that may wait).
   LineReader(ByteSource& source, char* buffer, size_t size, Writer* shown = nullptr)
       : source_(source), shown_(shown), buffer_(buffer), bufferSize_(size) {}
   LineReader(const LineReader&) = delete;
@@ -39,7 +38,13 @@ class LineReader {
   // before its size what is read and counted to the end. False when a read fails on the way.
   bool length(uint64_t& bytes);
 
-  friend uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase, bool counted);
+  // The bytes that the buffer holds and next() has not delivered yet; none once the text has
+  // ended. A skip looks at them and take()s the whole pieces that it passes over.
+  TextView unread() const {
+    return ended_ ? TextView() : TextView(pos_, static_cast<size_t>(end_ - pos_));
+  }
+  // Passes over the first n bytes of unread(), which end a piece.
+  void take(size_t n) { pos_ += n; }
 
  private:
   bool refill();
@@ -53,7 +58,7 @@ class LineReader {
   uint64_t consumed_ = 0;  // bytes taken from the source so far
   const char* pos_ = nullptr;
   const char* end_ = nullptr;
-  char* buffer_;
+  char* buffer_;  // next() writes an LF over the CR of a CR LF here (see next())
   size_t bufferSize_;
   char piece_[kMaxPiece];  // a piece that had to be copied: CR squeezed out, or split by a refill
 };

@@ -4,8 +4,8 @@
 #include "output_sink.h"
 #include "workspace.h"
 
-// The operating system's services. What a new system provides, in one platform_<system>.cpp
-// chosen by the build (platform_posix.cpp, platform_win32.cpp, platform_dos.cpp):
+// The operating system's services. What a new system provides, in a folder of its own that the
+// build chooses (src/posix/, src/windows/, src/dos/), with its module platform_<system>.cpp:
 // - a FileSystem (file_system.h) for the names on the command line: the existence test, opening
 //   and closing, whether two names open one stream, and which arguments that begin with "/" are
 //   paths; each open file a ByteSource (byte_source.h), read from the front, with a size where
@@ -14,10 +14,10 @@
 //   they end in CR LF, the writer puts CR LF itself and the sink only writes;
 // - a Workspace (workspace.h): the large buffers, in static storage, sized for the system;
 // - main: main.cpp hands the three to duetMain; a system whose command line comes otherwise
-//   (main_win32.cpp, UTF-16) has a main of its own.
+//   (windows/main_win32.cpp, UTF-16) has a main of its own.
 // The shared sources never call these functions and include no C library header: a system
-// without a C library brings, in a folder of its own (src/dos/), its start-up and the functions
-// of string_functions.h.
+// without a C library (DOS) brings in its folder its start-up and the functions of
+// string_functions.h.
 
 // The disk: existence test, opening for reading, reads and sizes.
 FileSystem& diskFiles();

@@ -3,8 +3,8 @@
 // being the same, repne scasb looks for a Ctrl-Z before that and counts the LFs there, one
 // instruction for each run of bytes between them. Where a piece could end by its length, a CR
 // stands where the texts part or case is folded, the word form's loop answers instead.
-// DS and ES are the one data segment, as everywhere.
 #include "scan_forms.h"
+#include "string_instructions_x86_32.h"
 
 namespace {
 
@@ -15,11 +15,7 @@ size_t firstDifference(const char* one, const char* two, size_t n) {
   const char* p = one;
   const char* q = two;
   size_t words = n / 4;
-  if (words != 0) {
-    bool same;
-    asm("repe cmpsl" : "=@ccz"(same), "+S"(p), "+D"(q), "+c"(words) : : "memory");
-    if (!same) p -= 4;
-  }
+  if (words != 0 && !x86::compareWords(p, q, words)) p -= 4;
   size_t at = static_cast<size_t>(p - one);
   while (at < n && one[at] == two[at]) ++at;
   return at;
@@ -30,8 +26,7 @@ size_t firstDifference(const char* one, const char* two, size_t n) {
 size_t pastLastLf(const char* text, size_t n) {
   if (n == 0) return 0;
   const char* p = text + n - 1;
-  bool found;
-  asm("std\n\trepne scasb\n\tcld" : "=@ccz"(found), "+D"(p), "+c"(n) : "a"('\n') : "memory");
+  bool found = x86::scanBackFor(p, n, '\n');
   return found ? static_cast<size_t>(p - text) + 2 : 0;
 }
 
@@ -39,8 +34,7 @@ size_t pastLastLf(const char* text, size_t n) {
 size_t find(const char* text, size_t n, char c) {
   if (n == 0) return 0;
   const char* p = text;
-  bool found;
-  asm("repne scasb" : "=@ccz"(found), "+D"(p), "+c"(n) : "a"(c) : "memory");
+  bool found = x86::scanFor(p, n, c);
   return found ? static_cast<size_t>(p - text) - 1 : static_cast<size_t>(p - text);
 }
 

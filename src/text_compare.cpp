@@ -95,21 +95,23 @@ int cmpTxt(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
   BlockHeads heads(rs, out.lineEnd());
   uint64_t ulCnt = 0;
   Piece pieceOne, pieceTwo;
-  // The loop ends as soon as either file has no more pieces; a piece already read from the
-  // first file is then dropped unseen.
+  // The loop ends as soon as either file has no more pieces.
   for (;;) {
     // Without /N the number is never shown, and the skip need not count.
     ulCnt += skipSamePieces(one, two, rs.cis != 0, rs.useLineNo != 0);
-    if (!one.next(pieceOne) || !two.next(pieceTwo)) break;
+    if (!one.next(pieceOne)) break;
+    if (!two.next(pieceTwo)) break;  // the first file's piece is dropped unseen
     ++ulCnt;
     if (samePiece(pieceOne, pieceTwo, rs.cis != 0)) continue;
     countDifference(rs);
     writeBlock(rs, heads, ulCnt, pieceOne, pieceTwo, out);
   }
   // A failed read stops everything; length() reads on for a pipe, and may fail too.
+  if (one.failed()) return readFailure(rs.specOne, out);
+  if (two.failed()) return readFailure(rs.specTwo, out);
   uint64_t flenOne = 0, flenTwo = 0;
-  if (one.failed() || two.failed() || !one.length(flenOne) || !two.length(flenTwo))
-    return readFailure(one.failed() ? rs.specOne : rs.specTwo, out);
+  if (!one.length(flenOne)) return readFailure(rs.specOne, out);
+  if (!two.length(flenTwo)) return readFailure(rs.specTwo, out);
   writeLengthRemark(rs, flenOne, flenTwo, out);
   return kCompared;
 }

@@ -43,7 +43,6 @@ class TextView {
     }
     return true;
   }
-  friend constexpr bool operator!=(TextView a, TextView b) { return !(a == b); }
 
  private:
   const char* data_ = nullptr;

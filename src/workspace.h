@@ -9,5 +9,5 @@ struct Workspace {
   size_t outputSize;
   char* one;  // read buffers of the first and the second file
   char* two;
-  size_t inputSize;  // a whole number of 1024-byte blocks
+  size_t inputSize;  // the text reader takes it all, the binary reader its whole 1024-byte blocks
 };

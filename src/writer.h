@@ -4,6 +4,7 @@
 #include <stdint.h>
 
 #include "output_sink.h"
+#include "short_copy.h"
 #include "string_functions.h"
 #include "text_view.h"
 
@@ -75,9 +76,6 @@ class Writer {
   }
   void commit(size_t n) { used_ += n; }
   void flush();
-  // True once a write has failed: from then on nothing is sent, so the output is cut short but
-  // never holed.
-  bool failed() const { return failed_; }
 
   static constexpr size_t kMinSize = 256;
 
@@ -94,19 +92,10 @@ class Writer {
   // Most of what the comparisons write comes in short parts: those are copied here, in words
   // that may overlap, not by a call.
   static void copy(char* to, TextView s) {
-    size_t n = s.size();
-    const char* from = s.data();
-    if (n >= 8 && n <= 16) {
-      memcpy(to, from, 8);
-      memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-      memcpy(to, from, 4);
-      memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n < 4) {
-      for (size_t i = 0; i < n; ++i) to[i] = from[i];
-    } else {
-      memcpy(to, from, n);
-    }
+    if (s.size() <= 16)
+      copyShort(to, s.data(), s.size());
+    else
+      memcpy(to, s.data(), s.size());
   }
 
   OutputSink& sink_;
@@ -114,7 +103,8 @@ class Writer {
   size_t size_;
   size_t used_ = 0;
   bool crLf_;
-  bool failed_ = false;
+  bool failed_ = false;  // a write has failed: nothing more is sent, so the output is cut short
+                         // but never holed
 };
 
 // Text that is written again and again, made once into an array of its own with the same put

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "binary_compare.h"
+#include "binary_model.h"
 #include "golden_text.h"
 #include "memory_files.h"
 #include "run_in_memory.h"
@@ -380,38 +381,6 @@ TEST(Failures, OpenAndReadFailuresAreReported) {
   }
 }
 
-// The binary comparison as a plain loop over 1024-byte blocks: block k of the first file, then
-// block k of the second; a read that fails ends it with nothing of its block compared.
-std::string binaryModel(const MemoryFileSystem::File& one, const MemoryFileSystem::File& two) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out = kBinHeader;
-  auto read = [](const MemoryFileSystem::File& f, size_t start, size_t& count) {
-    size_t end = std::min(f.data.size(), start + 1024);
-    // A full block asks for nothing more; a short one asks again, and meets a failure there.
-    bool shortBlock = end < start + 1024;
-    if (f.failAt >= 0 && static_cast<size_t>(f.failAt) < end + shortBlock) return false;
-    count = end > start ? end - start : 0;
-    return true;
-  };
-  for (size_t start = 0;; start += 1024) {
-    size_t a = 0, b = 0;
-    if (!read(one, start, a)) return out + "Can't read 1.BIN.\n\nCan't read file!";
-    if (!read(two, start, b)) return out + "Can't read 2.BIN.\n\nCan't read file!";
-    for (size_t x = start; x < start + std::min(a, b); ++x) {
-      unsigned char p = one.data[x], q = two.data[x];
-      if (p == q) continue;
-      char line[32];
-      snprintf(line, sizeof line, "%08zX: %c%c %c%c\n", x, hex[p >> 4], hex[p & 15], hex[q >> 4],
-               hex[q & 15]);
-      out += line;
-    }
-    if (a < 1024 || b < 1024) {
-      if (a != b) out += a > b ? "1.BIN longer than 2.BIN.\n" : "2.BIN longer than 1.BIN.\n";
-      return out;
-    }
-  }
-}
-
 TEST(BinaryComparison, ChunksAnswerAsALoopOverBlocksWould) {
   std::mt19937 rng(20261223);
   auto pick = [&](size_t n) { return static_cast<size_t>(rng() % (n + 1)); };
@@ -426,18 +395,18 @@ TEST(BinaryComparison, ChunksAnswerAsALoopOverBlocksWould) {
     }
     for (size_t i = 0, n = pick(6); i < n && !f[0].data.empty(); ++i)
       f[0].data[pick(f[0].data.size() - 1)] = static_cast<char>(1 + pick(254));
-    std::string expected = binaryModel(f[0], f[1]);
-    for (size_t chunk : {1024, 3072, 65536}) {
+    ModelRun expected = modelBinaryRun(f[0].data, f[1].data, "1.bin", "2.bin", false, false,
+                                       f[0].failAt, f[1].failAt);
+    // 2500: a buffer that is no whole number of blocks, of which the reader takes two blocks.
+    for (size_t chunk : {1024, 2500, 3072, 65536}) {
       MemoryFileSystem fs;
       fs.files["1.bin"] = f[0];
       fs.files["2.bin"] = f[1];
       Outcome r = runInMemory(fs, {"duet", "1.bin", "2.bin"}, TestBuffers(chunk));
-      ASSERT_EQ(r.output.substr(0, r.output.rfind('\n') + 1),
-                expected.substr(0, expected.rfind('\n') + 1))
+      ASSERT_EQ(r.output, expected.output)
           << "round " << round << ", chunk " << chunk << ", lengths " << f[0].data.size() << " "
           << f[1].data.size() << ", fail at " << f[0].failAt << " " << f[1].failAt;
-      ASSERT_EQ(r.output.find("Can't read") != std::string::npos,
-                expected.find("Can't read") != std::string::npos);
+      ASSERT_EQ(r.status, expected.status);
     }
   }
 }

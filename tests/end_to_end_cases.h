@@ -7,6 +7,7 @@
 #include <string>
 
 #include "golden_text.h"
+#include "text_model.h"
 
 namespace {
 
@@ -15,12 +16,6 @@ std::string longName() {
   std::string name;
   for (int i = 0; i < 5; ++i) name += std::string(49, static_cast<char>('a' + i)) + "/";
   return name + std::string(46, 'f') + ".txt";
-}
-
-std::string upper(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  return s;
 }
 
 const struct Fixture {
@@ -136,13 +131,14 @@ const struct Case {
      "1 difference encountered.",
      1, kNotDos},
     {"$DUET /n new.txt " + longName(),
-     "Text comparison of NEW.TXT and " + upper(longName()) + "\n" +
-         "***** NEW.TXT *************************\n3: Gamma\n***** " + upper(longName()) +
+     "Text comparison of NEW.TXT and " + modelUpper(longName()) + "\n" +
+         "***** NEW.TXT *************************\n3: Gamma\n***** " + modelUpper(longName()) +
          "\n3: gamma\n" + kClosing + "1 difference encountered.",
      1, kNotDos},
     {"$DUET " + longName() + " new.txt",
-     "Text comparison of " + upper(longName()) + " and NEW.TXT\n***** " + upper(longName()) +
-         " \ngamma\n***** NEW.TXT\nGamma\n" + kClosing + "1 difference encountered.",
+     "Text comparison of " + modelUpper(longName()) + " and NEW.TXT\n***** " +
+         modelUpper(longName()) + " \ngamma\n***** NEW.TXT\nGamma\n" + kClosing +
+         "1 difference encountered.",
      1, kNotDos},
     // Mode by the first name's extension.
     {"$DUET a.exe b.exe",

@@ -36,13 +36,7 @@ constexpr bool kWindows = DUET_ON_WINDOWS;
 
 // What standard output carries for the given text: on Windows each LF goes out as CR LF.
 std::string onStdout(const std::string& text) {
-  if (!kWindows) return text;
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
+  return kWindows ? withCrLf(text) : text;
 }
 
 class EndToEnd : public ::testing::Test {
@@ -191,7 +185,7 @@ TEST_F(EndToEnd, DriveLetterAndLongPaths) {
   for (const std::string& path : {folder + "\\old.txt", "\\\\?\\" + folder + "\\old.txt",
                                   folder + "\\" + nested, "\\\\?\\" + folder + "\\" + nested}) {
     Result r = sh("$DUET '" + path + "' old.txt");
-    EXPECT_EQ(r.out, onStdout("Text comparison of " + upper(path) +
+    EXPECT_EQ(r.out, onStdout("Text comparison of " + modelUpper(path) +
                               " and OLD.TXT\n"
                               "No differences encountered."))
         << path;
@@ -218,15 +212,17 @@ TEST_F(EndToEnd, ShortNameOfALongPathIsHandedOverWithThePrefix) {
   const size_t kShown = 80;
   ASSERT_GT(kShown, full.find("bbb")) << "what is shown holds the folders left out of the name";
   for (const char* mode : {"", "/b "}) {
-    std::string header = std::string(*mode ? "Binary" : "Text") + " comparison of " + upper(name);
+    std::string header =
+        std::string(*mode ? "Binary" : "Text") + " comparison of " + modelUpper(name);
     Result r =
         sh("cd '" + folder + "' && WINEDEBUG=-all,trace+file $DUET " + mode + "'" + name + "' '" +
            name + "' 2>trace; echo; grep 'trace:file:CreateFileW L\"' trace | " +
            "grep ccccc | sed 's/.*CreateFileW L\"\\([^\"]*\\)\".*/\\1/; s/\\\\\\\\/\\\\/g' | " +
            "cut -c1-" + std::to_string(kShown));
     std::string shown = full.substr(0, kShown) + "\n";
-    EXPECT_EQ(r.out, onStdout(header + " and " + upper(name) + "\nNo differences encountered.") +
-                         "\n" + shown + shown)
+    EXPECT_EQ(r.out,
+              onStdout(header + " and " + modelUpper(name) + "\nNo differences encountered.") +
+                  "\n" + shown + shown)
         << mode;
     EXPECT_EQ(r.status, 0) << mode;
     EXPECT_EQ(r.err, "") << mode;
@@ -334,7 +330,7 @@ TEST_F(EndToEnd, SmallAddressSpace) {
 TEST_F(EndToEnd, SysfsFileHasTheLengthThatWasRead) {
   const std::string online = "/sys/devices/system/cpu/online";
   if (access(online.c_str(), R_OK) != 0) GTEST_SKIP() << "no " << online;
-  const std::string upperOnline = upper(online);
+  const std::string upperOnline = modelUpper(online);
   const struct {
     std::string args, output;
   } cases[] = {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "musl/string_functions.h"
+#include "musl/copy_and_compare.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 enable_language(ASM)
 
 set(DUET_DOS_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(DUET_DOS_BINARY_DIR ${CMAKE_CURRENT_BINARY_DIR})  # where every .EXE goes, whoever makes it
 get_filename_component(DUET_DOS_ROOT ${CMAKE_CURRENT_LIST_DIR}/../.. ABSOLUTE)
 
 add_library(duet_dos_runtime OBJECT
@@ -14,7 +15,7 @@ add_library(duet_dos_runtime OBJECT
   ${DUET_DOS_DIR}/string_functions.cpp
   ${DUET_DOS_DIR}/int64_helpers.cpp
   ${DUET_DOS_DIR}/cxx_support.cpp)
-target_include_directories(duet_dos_runtime PUBLIC ${DUET_DOS_DIR})
+target_include_directories(duet_dos_runtime PUBLIC ${DUET_DOS_DIR} PRIVATE ${DUET_DOS_ROOT}/src)
 # Every compiled function's frame and calls, from which the link measures the deepest stack.
 set(DUET_DOS_STACK_OPTIONS -fstack-usage -fcallgraph-info=su)
 target_compile_options(duet_dos_runtime PRIVATE
@@ -26,33 +27,34 @@ set_source_files_properties(${DUET_DOS_DIR}/string_functions.cpp
   PROPERTIES COMPILE_OPTIONS "-fno-tree-loop-distribute-patterns;-fno-builtin")
 
 # An ELF file NAME.elf linked from the sources and the run-time support, and beside it NAME.EXE,
-# its image as DOS loads it. Before the link, stack_depth.py finds the deepest path of calls from
+# its image as DOS loads it, both in the build folder's top. Before the link, stack_depth.py finds the deepest path of calls from
 # the start-up in the compiler's call graphs; the linker script checks the stack against it.
 function(duet_dos_executable target name)
   add_executable(${target} ${ARGN} $<TARGET_OBJECTS:duet_dos_runtime>)
   target_include_directories(${target} PRIVATE ${DUET_DOS_DIR})
   target_compile_options(${target} PRIVATE ${DUET_DOS_CXX_OPTIONS} ${DUET_DOS_STACK_OPTIONS})
-  set(depth_dir ${CMAKE_CURRENT_BINARY_DIR}/${name}.stack)
+  set(depth_dir ${DUET_DOS_BINARY_DIR}/${name}.stack)
   file(MAKE_DIRECTORY ${depth_dir})
   add_custom_command(TARGET ${target} PRE_LINK
     COMMAND ${Python3_EXECUTABLE} ${DUET_DOS_DIR}/stack_depth.py ${depth_dir}/stack_depth.ld
             dosStart ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${target}.dir
-            ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/duet_dos_runtime.dir
+            ${DUET_DOS_BINARY_DIR}/CMakeFiles/duet_dos_runtime.dir
     COMMENT "Measuring the stack of ${name}.EXE")
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${name} SUFFIX .elf
+                        RUNTIME_OUTPUT_DIRECTORY ${DUET_DOS_BINARY_DIR}
                         LINK_DEPENDS ${DUET_DOS_DIR}/duet.ld)
   # A section the script does not place is an error, not something ld puts somewhere.
   target_link_options(${target} PRIVATE -nostdlib -static -Wl,-m,elf_i386 -Wl,-L,${depth_dir}
     -Wl,-T,${DUET_DOS_DIR}/duet.ld -Wl,--build-id=none -Wl,--gc-sections
-    -Wl,--orphan-handling=error -Wl,-Map,${CMAKE_CURRENT_BINARY_DIR}/${name}.map)
+    -Wl,--orphan-handling=error -Wl,-Map,${DUET_DOS_BINARY_DIR}/${name}.map)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${target}>
-            ${CMAKE_CURRENT_BINARY_DIR}/${name}.EXE
+            ${DUET_DOS_BINARY_DIR}/${name}.EXE
     COMMENT "Making ${name}.EXE")
 endfunction()
 
 duet_dos_executable(duet_dos DUET
   ${DUET_CORE_SOURCES}
-  ${DUET_DOS_ROOT}/src/platform_dos.cpp
+  ${DUET_DOS_DIR}/platform_dos.cpp
   ${DUET_DOS_ROOT}/src/main.cpp)
 target_include_directories(duet_dos PRIVATE ${DUET_DOS_ROOT}/src)

@@ -9,6 +9,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "string_instructions_x86_32.h"
+
 extern "C" {
 
 void* memcpy(void* to, const void* from, size_t n) {
@@ -46,26 +48,20 @@ int memcmp(const void* one, const void* two, size_t n) {
   const unsigned char* a = static_cast<const unsigned char*>(one);
   const unsigned char* b = static_cast<const unsigned char*>(two);
   size_t words = n >> 2, rest = n & 3;
-  bool same;
-  if (words != 0) {
-    asm volatile("repe cmpsl" : "=@ccz"(same), "+S"(a), "+D"(b), "+c"(words) : : "memory");
-    if (!same) {
-      a -= 4;
-      b -= 4;
-      rest = 4;
-    }
+  if (words != 0 && !x86::compareWords(a, b, words)) {
+    a -= 4;
+    b -= 4;
+    rest = 4;
   }
   if (rest == 0) return 0;
-  asm volatile("repe cmpsb" : "=@ccz"(same), "+S"(a), "+D"(b), "+c"(rest) : : "memory");
-  if (same) return 0;
+  if (x86::compareBytes(a, b, rest)) return 0;
   return a[-1] < b[-1] ? -1 : 1;
 }
 
 void* memchr(const void* s, int c, size_t n) {
   if (n == 0) return nullptr;
   const unsigned char* p = static_cast<const unsigned char*>(s);
-  bool found;
-  asm volatile("repne scasb" : "=@ccz"(found), "+D"(p), "+c"(n) : "a"(c) : "memory");
+  bool found = x86::scanFor(p, n, static_cast<char>(c));
   return found ? const_cast<unsigned char*>(p - 1) : nullptr;
 }
 

@@ -1,6 +1,6 @@
 // The program's own memcpy and memcmp, linked ahead of musl's so that every caller, the C
 // library's own included, takes these.
-#include "string_functions.h"
+#include "copy_and_compare.h"
 
 extern "C" {
 

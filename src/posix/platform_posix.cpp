@@ -12,6 +12,7 @@
 #endif
 
 #include "platform.h"
+#include "static_workspace.h"
 
 namespace {
 
@@ -151,16 +152,6 @@ class StdoutSink : public OutputSink {
 DiskFileSystem disk;
 StdoutSink standardOut;
 
-// Big enough for the reads to run at the speed of memory, small enough for the L2 cache. On a
-// cache line each, or their place would follow whatever else the program holds: 32 bytes off,
-// every 64-byte vector load straddles two lines, and the comparisons run some 3% slower.
-constexpr size_t kInputSize = 64 * 1024;
-constexpr size_t kOutputSize = 64 * 1024;
-alignas(64) char outputBuffer[kOutputSize];
-alignas(64) char inputOne[kInputSize];
-alignas(64) char inputTwo[kInputSize];
-Workspace buffers = {outputBuffer, kOutputSize, inputOne, inputTwo, kInputSize};
-
 }  // namespace
 
 FileSystem& diskFiles() {
@@ -172,5 +163,5 @@ OutputSink& standardOutput() {
 }
 
 Workspace& workspace() {
-  return buffers;
+  return staticWorkspace();
 }

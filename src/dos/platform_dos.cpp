@@ -1,6 +1,6 @@
 // MS-DOS, through INT 21h (src/dos/dos_calls.h). Handle reads and writes translate nothing, so
 // the text reader sees CR and Ctrl-Z as bytes and standard output gets its CR LF from the writer.
-#include "dos/dos_calls.h"
+#include "dos_calls.h"
 #include "platform.h"
 
 namespace {

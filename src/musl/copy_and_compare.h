@@ -1,14 +1,16 @@
 #pragma once
 // Byte copies and comparisons for the program linked with musl, whose memcmp goes a byte at a
 // time and whose memcpy (on x86) starts a string instruction even for a few bytes: the binary
-// comparison's equal runs and the writer's short copies run on them. string_functions.cpp gives
-// them the C library's names; the tests hold them against the system's own.
+// comparison's equal runs and the writer's short copies run on them. string_functions.cpp beside it
+// gives them the C library's names; the tests hold them against the system's own.
 //
 // Every load and store lies inside [p, p + n): the short cases and the tails use stretches that
 // overlap rather than reading past the end.
 
 #include <stddef.h>
 #include <stdint.h>
+
+#include "short_copy.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -52,19 +54,8 @@ inline unsigned sameMask(const unsigned char* a, const unsigned char* b) {
 inline void copyBytes(void* to, const void* from, size_t n) {
   unsigned char* d = static_cast<unsigned char*>(to);
   const unsigned char* s = static_cast<const unsigned char*>(from);
-  if (n < 4) {
-    if (n == 0) return;
-    d[0] = s[0];
-    d[n / 2] = s[n / 2];
-    d[n - 1] = s[n - 1];
-  } else if (n < 8) {
-    uint32_t head = load4(s), tail = load4(s + n - 4);
-    store4(d, head);
-    store4(d + n - 4, tail);
-  } else if (n <= 16) {
-    uint64_t head = load8(s), tail = load8(s + n - 8);
-    store8(d, head);
-    store8(d + n - 8, tail);
+  if (n <= 16) {
+    copyShort(to, from, n);
   } else {
 #if defined(__SSE2__)
     for (size_t i = 0; i < n - 16; i += 16) store16(d + i, load16(s + i));
