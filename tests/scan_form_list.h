@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "scan_forms.h"
+#include "scan/forms.h"
 
 struct ScanForm {
   const char* name;

@@ -8,8 +8,8 @@
 #define __MM_MALLOC_H
 #include <emmintrin.h>
 
-#include "scan_forms.h"
-#include "skip_loop.h"
+#include "scan/forms.h"
+#include "scan/skip.h"
 
 namespace {
 

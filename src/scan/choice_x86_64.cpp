@@ -1,5 +1,6 @@
 // On x86-64 the SSE2 form does the scans, and the widest form the processor has the skip.
-#include "scan_forms.h"
+#include "binary_differences.h"
+#include "scan/forms.h"
 
 namespace {
 

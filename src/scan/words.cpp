@@ -4,8 +4,8 @@
 // same on either byte order. Nothing here needs 64-bit arithmetic. Equal blocks go to memcmp,
 // which a DOS run-time does with repe cmpsd.
 #include "ascii_case.h"
-#include "scan_forms.h"
-#include "skip_loop.h"
+#include "scan/forms.h"
+#include "scan/skip.h"
 #include "string_functions.h"
 
 namespace {

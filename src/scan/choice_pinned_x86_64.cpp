@@ -1,10 +1,11 @@
 // A build for a benchmark that pins the form of the skip (cmake -DDUET_SCAN_FORM=NAME), so that
 // each form the processor runs can be timed: the form DUET_PINNED_SKIP does the skip on texts of
 // every length, whatever the processor has, and the form DUET_PINNED_SCANS the other scans (the
-// pinned form where it has them, SSE2's otherwise). Both name a namespace of scan_forms.h; the
+// pinned form where it has them, SSE2's otherwise). Both name a namespace of scan/forms.h; the
 // build defines them for this source alone. On a processor without the pinned form's
 // instructions the program stops at the first of them.
-#include "scan_forms.h"
+#include "binary_differences.h"
+#include "scan/forms.h"
 
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                    bool foldCase) {

@@ -8,8 +8,8 @@
 #define __MM_MALLOC_H
 #include <immintrin.h>
 
-#include "scan_forms.h"
-#include "skip_loop.h"
+#include "scan/forms.h"
+#include "scan/skip.h"
 
 namespace {
 

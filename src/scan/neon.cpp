@@ -14,8 +14,8 @@
 //   and one of the bytes from 0x40 to 0x7f which of them are letters.
 #include <arm_neon.h>
 
-#include "scan_forms.h"
-#include "skip_loop.h"
+#include "scan/forms.h"
+#include "scan/skip.h"
 
 namespace {
 

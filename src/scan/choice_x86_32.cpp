@@ -4,7 +4,8 @@
 // instruction for each run of bytes between them. Where a piece could end by its length, a CR
 // stands where the texts part or case is folded, the word form's loop answers instead.
 // DS and ES are the one data segment, as everywhere.
-#include "scan_forms.h"
+#include "binary_differences.h"
+#include "scan/forms.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "byte_scan.h"
+#include "scan/scan.h"
 
 namespace {
 
