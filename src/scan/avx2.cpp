@@ -52,6 +52,7 @@ inline __m256i crOrCtrlZ32(__m256i x) {
 }
 
 struct Avx2Scan {
+  static constexpr CrLf kCrLf = CrLf::shiftedVectors;
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;

@@ -36,6 +36,7 @@ inline uint64_t differ64(__m512i x, __m512i y, bool foldCase) {
 }
 
 struct Avx512Scan {
+  static constexpr CrLf kCrLf = CrLf::dropCrs;
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;

@@ -123,6 +123,7 @@ inline bool anySet(Bytes v) {
 }
 
 struct NeonScan {
+  static constexpr CrLf kCrLf = CrLf::anyLfs;
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;

@@ -77,6 +77,7 @@ inline int countBits(uint64_t m) {
 }
 
 struct Sse2Scan {
+  static constexpr CrLf kCrLf = CrLf::shiftedVectors;
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;

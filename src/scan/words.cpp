@@ -66,6 +66,7 @@ __attribute__((always_inline)) inline uint32_t bytesEqualTo(Word w, char c) {
 }
 
 struct WordScan {
+  static constexpr CrLf kCrLf = CrLf::lineWalk;
   using Mask = uint32_t;
   static constexpr size_t kStretch = words::kStretch;
 
