@@ -1087,3 +1087,41 @@ TEST(SamePieces, StopsAtEveryPlaceInEveryLength) {
 }
 
 }  // namespace
+
+// The choice's rules, from the registry: each form of the skip names a form it holds, texts
+// under 16 KiB on both sides take the form of the scans without asking the processor, and the
+// widest vectors the processor has choose the form of longer ones.
+TEST(ScanChoice, TakesItsFormsFromTheRegistry) {
+  const char* scans = "words";
+#if DUET_SCAN_X86_64
+  scans = kPinnedForm == formNamed("words") ? "words" : "sse2";
+#elif DUET_SCAN_AARCH64
+  scans = "neon";
+#endif
+  EXPECT_STREQ(kScanForms[kScansForm].name, scans);
+  EXPECT_EQ(formNamed("no such form"), kScanFormCount);
+  for (size_t i = 0; i < kScanFormCount; ++i) EXPECT_EQ(formNamed(kScanForms[i].name), i);
+}
+
+#if DUET_SCAN_X86_64
+TEST(ScanChoice, AsksTheProcessorOnlyFromSixteenKiBOnEitherSide) {
+  struct Case {
+    size_t sizeOne, sizeTwo;
+    bool asks;
+  };
+  const Case cases[] = {{0, 0, false},        {16383, 16383, false}, {16384, 0, true},
+                        {0, 16384, true},     {16383, 16384, true},  {16384, 16383, true},
+                        {1 << 20, 100, true}, {100, 16383, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(asksProcessor(c.sizeOne, c.sizeTwo), c.asks) << c.sizeOne << " " << c.sizeTwo;
+}
+
+TEST(ScanChoice, TakesTheWidestVectorsForTheSkip) {
+  EXPECT_STREQ(kScanForms[skipFormFor(Vectors::sse2)].name, "sse2");
+  EXPECT_STREQ(kScanForms[skipFormFor(Vectors::avx2)].name, "avx2");
+  EXPECT_STREQ(kScanForms[skipFormFor(Vectors::avx512)].name, "avx512");
+  // The forms that the processor runs are those up to the one its widest vectors choose.
+  for (size_t i = 0; i < kScanFormCount; ++i)
+    EXPECT_EQ(kScanForms[i].runs(), i <= skipFormFor(widestVectors())) << kScanForms[i].name;
+}
+#endif
