@@ -159,6 +159,17 @@ struct Avx2Scan {
 
 }  // namespace
 
+#if DUET_SCAN_TALLY
+// The tests' build of this form: its skip alone, counting what each way took.
+namespace avx2 {
+
+SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                          bool foldCase) {
+  return samePiecesBy<Avx2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
+}  // namespace avx2
+#else
 namespace avx2 {
 
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
@@ -167,3 +178,4 @@ SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t size
 }
 
 }  // namespace avx2
+#endif

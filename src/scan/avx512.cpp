@@ -138,6 +138,17 @@ struct Avx512Scan {
 
 }  // namespace
 
+#if DUET_SCAN_TALLY
+// The tests' build of this form: its skip alone, counting what each way took.
+namespace avx512 {
+
+SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                          bool foldCase) {
+  return samePiecesBy<Avx512Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
+}  // namespace avx512
+#else
 namespace avx512 {
 
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
@@ -146,3 +157,4 @@ SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t size
 }
 
 }  // namespace avx512
+#endif

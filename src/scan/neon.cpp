@@ -269,6 +269,17 @@ const char* findFirst(const char* p, const char* limit) {
 
 }  // namespace
 
+#if DUET_SCAN_TALLY
+// The tests' build of this form: its skip alone, counting what each way took.
+namespace neon {
+
+SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                          bool foldCase) {
+  return samePiecesBy<NeonScan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
+}  // namespace neon
+#else
 namespace neon {
 
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
@@ -290,3 +301,4 @@ uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
 }
 
 }  // namespace neon
+#endif

@@ -12,12 +12,14 @@
 #include "scan/scan.h"
 #include "scan/skip_cr_lf.h"
 #include "scan/skip_in_step.h"
+#include "scan/tally.h"
 
 namespace {
 
-template <typename Scan, bool foldCase>
+// Tally counts what each way took (scan/tally.h): nothing in the product.
+template <typename Scan, bool foldCase, typename Tally = NoTally>
 struct Skip {
-  using Lines = CrLfLines<Scan, foldCase>;
+  using Lines = CrLfLines<Scan, foldCase, Tally>;
 
   // The whole skip: runs in step, and between them pieces that end in CR LF on one side.
   __attribute__((noinline)) static SameRun all(const char* one, size_t sizeOne, const char* two,
@@ -37,6 +39,7 @@ struct Skip {
         continue;
       done.one += run.end;
       done.two += run.end;
+      Tally::took(SkipWay::inStep, run.end);
       return done;
     }
   }
@@ -45,7 +48,7 @@ struct Skip {
 // The skip for one form of the scans. Most calls meet a difference in the first stretch, where
 // no piece is long enough to end by its length: they are answered here, without the set-up of
 // the whole loop, unless a CR at the difference may be a CR LF against an LF.
-template <typename Scan>
+template <typename Scan, typename Tally = NoTally>
 SameRun samePiecesBy(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                      bool foldCase) {
   using Mask = typename Scan::Mask;
@@ -56,14 +59,15 @@ SameRun samePiecesBy(const char* one, size_t sizeOne, const char* two, size_t si
       if (one[at] != '\r' && two[at] != '\r') {
         Mask lf = m.lf & static_cast<Mask>((Mask{1} << at) - 1);
         size_t end = lf ? static_cast<size_t>(highestSetBit(lf)) + 1 : 0;
+        Tally::took(SkipWay::inStep, end);
         return SameRun{end, end, static_cast<uint64_t>(Scan::count(lf))};
       }
     }
   }
   // Whether case is folded is fixed for each compiled loop: the one that does not fold keeps none
   // of the folding's constants in its registers.
-  return foldCase ? Skip<Scan, true>::all(one, sizeOne, two, sizeTwo)
-                  : Skip<Scan, false>::all(one, sizeOne, two, sizeTwo);
+  return foldCase ? Skip<Scan, true, Tally>::all(one, sizeOne, two, sizeTwo)
+                  : Skip<Scan, false, Tally>::all(one, sizeOne, two, sizeTwo);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include <stdint.h>
 
 #include "scan/skip_in_step.h"
+#include "scan/tally.h"
 
 namespace {
 
@@ -122,7 +123,15 @@ struct CrLfContract {
   static constexpr bool kHolds = true;
 };
 
-template <typename Scan, bool foldCase>
+// The way of the skip that a strategy is.
+constexpr SkipWay wayOf(CrLf strategy) {
+  return strategy == CrLf::dropCrs          ? SkipWay::droppedCrs
+         : strategy == CrLf::shiftedVectors ? SkipWay::shiftedVectors
+         : strategy == CrLf::anyLfs         ? SkipWay::anyLfs
+                                            : SkipWay::lineWalk;
+}
+
+template <typename Scan, bool foldCase, typename Tally = NoTally>
 struct CrLfLines {
   using Mask = typename Scan::Mask;
   static constexpr size_t kStretch = Scan::kStretch;
@@ -295,10 +304,13 @@ struct CrLfLines {
   static uint64_t crLfPieces(const char* crText, size_t crSize, size_t& crAt, const char* lfText,
                              size_t lfSize, size_t& lfAt) {
     uint64_t pieces = 0;
+    const size_t vectorsFrom = crAt;
     if constexpr (Scan::kCrLf == CrLf::dropCrs)
       pieces = crLfDropped(crText, crSize, crAt, lfText, lfSize, lfAt);
     else if constexpr (Scan::kCrLf == CrLf::shiftedVectors || Scan::kCrLf == CrLf::anyLfs)
       pieces = crLfVectors(crText, crSize, crAt, lfText, lfSize, lfAt);
+    Tally::took(wayOf(Scan::kCrLf), crAt - vectorsFrom);
+    const size_t walkFrom = crAt;
     const char* crNext = crText + crAt;  // where the next piece begins on either side
     const char* lfNext = lfText + lfAt;
     const char* crEnd = crText + crSize;
@@ -339,6 +351,7 @@ struct CrLfLines {
     }
   done:
     crAt = static_cast<size_t>(crNext - crText);
+    Tally::took(SkipWay::lineWalk, crAt - walkFrom);
     lfAt = static_cast<size_t>(lfNext - lfText);
     return pieces;
   }
@@ -355,6 +368,8 @@ struct CrLfLines {
       return false;
     crAt += stop + 2;
     lfAt += stop + 1;
+    Tally::took(SkipWay::inStep, stop);
+    Tally::took(SkipWay::lineWalk, 2);  // the CR LF where the run stopped
     pieces += 1 + crLfPieces(crText, crSize, crAt, lfText, lfSize, lfAt);
     return true;
   }

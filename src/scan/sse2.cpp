@@ -232,6 +232,17 @@ struct Sse2Scan {
 
 }  // namespace
 
+#if DUET_SCAN_TALLY
+// The tests' build of this form: its skip alone, counting what each way took.
+namespace sse2 {
+
+SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                          bool foldCase) {
+  return samePiecesBy<Sse2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
+}  // namespace sse2
+#else
 namespace sse2 {
 
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
@@ -265,3 +276,4 @@ uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
 }
 
 }  // namespace sse2
+#endif

@@ -148,6 +148,21 @@ const char* findFirst(const char* p, const char* limit, Found found) {
 
 }  // namespace
 
+#if DUET_SCAN_TALLY
+// The tests' build of this form: its skip alone, counting what each way took into skipTally,
+// which lives here.
+SkipTally skipTally;
+
+namespace words {
+
+SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                          bool foldCase) {
+  return foldCase ? Skip<WordScan, true, CountingTally>::all(one, sizeOne, two, sizeTwo)
+                  : Skip<WordScan, false, CountingTally>::all(one, sizeOne, two, sizeTwo);
+}
+
+}  // namespace words
+#else
 namespace words {
 
 // Straight into the whole loop: seldom does a skip meet a difference in its first stretch, and
@@ -180,3 +195,4 @@ uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
 }
 
 }  // namespace words
+#endif
