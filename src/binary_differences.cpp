@@ -1,7 +1,6 @@
 // The difference walk for every processor but 32-bit x86.
 #include "binary_differences.h"
 
-#include "byte_scan.h"
 #include "string_functions.h"
 
 // Equal runs go to memcmp, as fast as the machine allows; a run that differs is walked

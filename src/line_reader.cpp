@@ -1,6 +1,6 @@
 #include "line_reader.h"
 
-#include "byte_scan.h"
+#include "scan/scan.h"
 #include "smaller.h"
 #include "string_functions.h"
 

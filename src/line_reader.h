@@ -3,8 +3,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "byte_scan.h"
 #include "byte_source.h"
+#include "scan/scan.h"
 #include "writer.h"
 
 // One piece of a text file: a line with its LF, or at most kMaxPiece characters of a

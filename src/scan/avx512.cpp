@@ -8,8 +8,8 @@
 #define __MM_MALLOC_H
 #include <immintrin.h>
 
-#include "scan_forms.h"
-#include "skip_loop.h"
+#include "scan/forms.h"
+#include "scan/skip.h"
 
 namespace {
 
@@ -36,6 +36,7 @@ inline uint64_t differ64(__m512i x, __m512i y, bool foldCase) {
 }
 
 struct Avx512Scan {
+  static constexpr CrLf kCrLf = CrLf::dropCrs;
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;
@@ -137,6 +138,17 @@ struct Avx512Scan {
 
 }  // namespace
 
+#if DUET_SCAN_TALLY
+// The tests' build of this form: its skip alone, counting what each way took.
+namespace avx512 {
+
+SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                          bool foldCase) {
+  return samePiecesBy<Avx512Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
+}  // namespace avx512
+#else
 namespace avx512 {
 
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
@@ -145,3 +157,4 @@ SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t size
 }
 
 }  // namespace avx512
+#endif

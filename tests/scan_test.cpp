@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "golden_text.h"
+#include "scan/tally.h"
 #include "scan_form_list.h"
 #include "text_model.h"
 
@@ -1087,3 +1088,92 @@ TEST(SamePieces, StopsAtEveryPlaceInEveryLength) {
 }
 
 }  // namespace
+
+// The choice's rules, from the registry: each form of the skip names a form it holds, texts
+// under 16 KiB on both sides take the form of the scans without asking the processor, and the
+// widest vectors the processor has choose the form of longer ones.
+TEST(ScanChoice, TakesItsFormsFromTheRegistry) {
+  const char* scans = "words";
+#if DUET_SCAN_X86_64
+  scans = kPinnedForm == formNamed("words") ? "words" : "sse2";
+#elif DUET_SCAN_AARCH64
+  scans = "neon";
+#endif
+  EXPECT_STREQ(kScanForms[kScansForm].name, scans);
+  EXPECT_EQ(formNamed("no such form"), kScanFormCount);
+  for (size_t i = 0; i < kScanFormCount; ++i) EXPECT_EQ(formNamed(kScanForms[i].name), i);
+}
+
+#if DUET_SCAN_X86_64
+TEST(ScanChoice, AsksTheProcessorOnlyFromSixteenKiBOnEitherSide) {
+  struct Case {
+    size_t sizeOne, sizeTwo;
+    bool asks;
+  };
+  const Case cases[] = {{0, 0, false},        {16383, 16383, false}, {16384, 0, true},
+                        {0, 16384, true},     {16383, 16384, true},  {16384, 16383, true},
+                        {1 << 20, 100, true}, {100, 16383, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(asksProcessor(c.sizeOne, c.sizeTwo), c.asks) << c.sizeOne << " " << c.sizeTwo;
+}
+
+TEST(ScanChoice, TakesTheWidestVectorsForTheSkip) {
+  EXPECT_STREQ(kScanForms[skipFormFor(Vectors::sse2)].name, "sse2");
+  EXPECT_STREQ(kScanForms[skipFormFor(Vectors::avx2)].name, "avx2");
+  EXPECT_STREQ(kScanForms[skipFormFor(Vectors::avx512)].name, "avx512");
+  // The forms that the processor runs are those up to the one its widest vectors choose.
+  for (size_t i = 0; i < kScanFormCount; ++i)
+    EXPECT_EQ(kScanForms[i].runs(), i <= skipFormFor(widestVectors())) << kScanForms[i].name;
+}
+#endif
+
+// Which way the skip takes a DOS text against its Unix copy, for each form the processor runs:
+// the AVX-512 form by dropping CRs, AVX2 and SSE2 by shifted vectors, NEON by its vectors with
+// any LFs, the words by the line walk. A form that fell back to the line walk unseen fails here.
+TEST(SkipWays, EachFormTakesCrLfLinesByItsOwnWay) {
+  struct Way {
+    const char* form;
+    SameRun (*tallied)(const char*, size_t, const char*, size_t, bool);
+    SkipWay way;
+  };
+  const Way ways[] = {
+    {"words", words::samePiecesTallied, SkipWay::lineWalk},
+#if DUET_SCAN_X86_64
+    {"sse2", sse2::samePiecesTallied, SkipWay::shiftedVectors},
+    {"avx2", avx2::samePiecesTallied, SkipWay::shiftedVectors},
+    {"avx512", avx512::samePiecesTallied, SkipWay::droppedCrs},
+#elif DUET_SCAN_AARCH64
+    {"neon", neon::samePiecesTallied, SkipWay::anyLfs},
+#endif
+  };
+  const SkipWay crLfWays[] = {SkipWay::droppedCrs, SkipWay::shiftedVectors, SkipWay::anyLfs,
+                              SkipWay::lineWalk};
+  std::string unix;
+  for (int i = 0; i < 2000; ++i) unix += "line " + std::to_string(i) + " of the text, shortish\n";
+  const std::string dos = withCrLf(unix);
+  size_t checked = 0;
+  for (const ScanForm& form : kScanForms) {
+    if (!form.runs()) continue;
+    const Way* way = nullptr;
+    for (const Way& w : ways)
+      if (std::string(w.form) == form.name) way = &w;
+    ASSERT_NE(way, nullptr) << form.name << " has no way in this test";
+    for (bool dosFirst : {true, false}) {
+      const std::string& one = dosFirst ? dos : unix;
+      const std::string& two = dosFirst ? unix : dos;
+      std::vector<char> bufOne(one.begin(), one.end()), bufTwo(two.begin(), two.end());
+      skipTally = SkipTally{};
+      SameRun run = way->tallied(bufOne.data(), bufOne.size(), bufTwo.data(), bufTwo.size(), false);
+      EXPECT_GT(run.pieces, 1990u) << form.name;
+      // Nearly all the DOS text by the form's own way, none by another vector strategy.
+      EXPECT_GT(skipTally[way->way], dos.size() * 9 / 10) << form.name << " " << dosFirst;
+      for (SkipWay other : crLfWays) {
+        if (other != way->way && other != SkipWay::lineWalk) {
+          EXPECT_EQ(skipTally[other], 0u) << form.name << " " << static_cast<int>(other);
+        }
+      }
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 2 * (linkedScanForms().size() - 1));
+}

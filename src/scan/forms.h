@@ -1,10 +1,12 @@
 #pragma once
 
-// Every form of the scans of byte_scan.h, one namespace and one source for each instruction
-// set. The build links those its processor may run and chooses one of them (scan_choice_*.cpp);
-// the tests hold each one it links against the others and against the model.
+// Every form of the scans of scan/scan.h (and of binary_differences.h's differingBytes), one
+// namespace and one source for each instruction set. The build links those its processor may
+// run and chooses one of them (scan/choice_*.cpp); the tests hold each one it links against the
+// others and against the model.
 
-#include "byte_scan.h"
+#include "binary_differences.h"
+#include "scan/scan.h"
 
 // 32-bit words: for processors without a vector unit that a form is written for (a 386 under
 // DOS, s390x), on either byte order.

@@ -14,8 +14,8 @@
 //   and one of the bytes from 0x40 to 0x7f which of them are letters.
 #include <arm_neon.h>
 
-#include "scan_forms.h"
-#include "skip_loop.h"
+#include "scan/forms.h"
+#include "scan/skip.h"
 
 namespace {
 
@@ -123,6 +123,7 @@ inline bool anySet(Bytes v) {
 }
 
 struct NeonScan {
+  static constexpr CrLf kCrLf = CrLf::anyLfs;
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;
@@ -268,6 +269,17 @@ const char* findFirst(const char* p, const char* limit) {
 
 }  // namespace
 
+#if DUET_SCAN_TALLY
+// The tests' build of this form: its skip alone, counting what each way took.
+namespace neon {
+
+SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                          bool foldCase) {
+  return samePiecesBy<NeonScan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
+}  // namespace neon
+#else
 namespace neon {
 
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
@@ -289,3 +301,4 @@ uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
 }
 
 }  // namespace neon
+#endif

@@ -1,8 +1,8 @@
 #pragma once
 
-// Scans over runs of bytes, in the form that suits the processor: the speed of both comparisons
-// lives here. Each instruction set has a source of its own (scan_forms.h); the build picks the
-// one that serves these calls.
+// Scans over runs of text, in the form that suits the processor: the speed of the text
+// comparison lives here. Each instruction set has a source of its own (scan/forms.h); the build
+// picks the one that serves these calls.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -35,9 +35,3 @@ const char* findSpecial(const char* p, const char* limit);
 
 // The first LF, CR or Ctrl-Z in [p, limit), or limit: findSpecial once a zero byte has been met.
 const char* findBreak(const char* p, const char* limit);
-
-// The bytes that differingBytes looks at: bit i of its mask stands for byte i.
-constexpr size_t kDiffBytes = 32;
-
-// Bit i is set where a[i] and b[i] differ, for kDiffBytes bytes.
-uint32_t differingBytes(const unsigned char* a, const unsigned char* b);

@@ -4,8 +4,8 @@
 // same on either byte order. Nothing here needs 64-bit arithmetic. Equal blocks go to memcmp,
 // which a DOS run-time does with repe cmpsd.
 #include "ascii_case.h"
-#include "scan_forms.h"
-#include "skip_loop.h"
+#include "scan/forms.h"
+#include "scan/skip.h"
 #include "string_functions.h"
 
 namespace {
@@ -66,6 +66,7 @@ __attribute__((always_inline)) inline uint32_t bytesEqualTo(Word w, char c) {
 }
 
 struct WordScan {
+  static constexpr CrLf kCrLf = CrLf::lineWalk;
   using Mask = uint32_t;
   static constexpr size_t kStretch = words::kStretch;
 
@@ -147,6 +148,21 @@ const char* findFirst(const char* p, const char* limit, Found found) {
 
 }  // namespace
 
+#if DUET_SCAN_TALLY
+// The tests' build of this form: its skip alone, counting what each way took into skipTally,
+// which lives here.
+SkipTally skipTally;
+
+namespace words {
+
+SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                          bool foldCase) {
+  return foldCase ? Skip<WordScan, true, CountingTally>::all(one, sizeOne, two, sizeTwo)
+                  : Skip<WordScan, false, CountingTally>::all(one, sizeOne, two, sizeTwo);
+}
+
+}  // namespace words
+#else
 namespace words {
 
 // Straight into the whole loop: seldom does a skip meet a difference in its first stretch, and
@@ -179,3 +195,4 @@ uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
 }
 
 }  // namespace words
+#endif

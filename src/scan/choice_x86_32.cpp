@@ -1,9 +1,11 @@
-// On a 32-bit x86 (DOS, i686 Linux) the 32-bit-word form does every scan, but the skip of
+// On a 32-bit x86 (DOS, i686 Linux) the 32-bit-word form does every scan (scan/scans.cpp), but
+// the skip of
 // texts compared exactly first tries a shorter way: repe cmpsd finds where the two texts stop
 // being the same, repne scasb looks for a Ctrl-Z before that and counts the LFs there, one
 // instruction for each run of bytes between them. Where a piece could end by its length, a CR
 // stands where the texts part or case is folded, the word form's loop answers instead.
-#include "scan_forms.h"
+// DS and ES are the one data segment, as everywhere.
+#include "scan/forms.h"
 #include "string_instructions_x86_32.h"
 
 namespace {
@@ -95,16 +97,4 @@ SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, si
   SameRun run;
   if (!foldCase && quickSameLines(one, sizeOne, two, sizeTwo, run)) return run;
   return words::samePieces(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-const char* findSpecial(const char* p, const char* limit) {
-  return words::findSpecial(p, limit);
-}
-
-const char* findBreak(const char* p, const char* limit) {
-  return words::findBreak(p, limit);
-}
-
-uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
-  return words::differingBytes(a, b);
 }

@@ -8,8 +8,8 @@
 #define __MM_MALLOC_H
 #include <emmintrin.h>
 
-#include "scan_forms.h"
-#include "skip_loop.h"
+#include "scan/forms.h"
+#include "scan/skip.h"
 
 namespace {
 
@@ -77,6 +77,7 @@ inline int countBits(uint64_t m) {
 }
 
 struct Sse2Scan {
+  static constexpr CrLf kCrLf = CrLf::shiftedVectors;
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;
@@ -231,6 +232,17 @@ struct Sse2Scan {
 
 }  // namespace
 
+#if DUET_SCAN_TALLY
+// The tests' build of this form: its skip alone, counting what each way took.
+namespace sse2 {
+
+SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                          bool foldCase) {
+  return samePiecesBy<Sse2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
+}  // namespace sse2
+#else
 namespace sse2 {
 
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
@@ -264,3 +276,4 @@ uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
 }
 
 }  // namespace sse2
+#endif

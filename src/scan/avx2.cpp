@@ -6,8 +6,8 @@
 #define __MM_MALLOC_H
 #include <immintrin.h>
 
-#include "scan_forms.h"
-#include "skip_loop.h"
+#include "scan/forms.h"
+#include "scan/skip.h"
 
 namespace {
 
@@ -52,6 +52,7 @@ inline __m256i crOrCtrlZ32(__m256i x) {
 }
 
 struct Avx2Scan {
+  static constexpr CrLf kCrLf = CrLf::shiftedVectors;
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;
@@ -158,6 +159,17 @@ struct Avx2Scan {
 
 }  // namespace
 
+#if DUET_SCAN_TALLY
+// The tests' build of this form: its skip alone, counting what each way took.
+namespace avx2 {
+
+SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                          bool foldCase) {
+  return samePiecesBy<Avx2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
+}  // namespace avx2
+#else
 namespace avx2 {
 
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
@@ -166,3 +178,4 @@ SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t size
 }
 
 }  // namespace avx2
+#endif

@@ -1,7 +1,7 @@
 // What vector units an x86-64 processor has, for the choice of the skip's form and for the tests.
 #include <cpuid.h>
 
-#include "scan_forms.h"
+#include "scan/forms.h"
 
 // Asked of cpuid directly, and here, not in the vector sources, which the compiler may fill with
 // their instructions. Each cpuid counts: under a hypervisor it is a trap, some 10 µs on a machine

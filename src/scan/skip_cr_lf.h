@@ -1,86 +1,38 @@
 #pragma once
 
-// The loop that skips the same pieces of two texts, written once for every form of the scans.
-// Each file that includes it gets its own copy (anonymous namespace), so that the one compiled
-// for AVX2 never stands in for another.
+// The skip's lines that end in CR LF in one text and in LF in the other, a DOS text against its
+// Unix copy: where the run in step (scan/skip_in_step.h) stops at a CR against an LF, these take
+// the lines of that shape behind it, the two texts further apart by one byte a line.
 //
-// What holds everywhere below:
-// - The two texts are one and two, and every name that has a side says which. Both start at a
-//   piece: the front of the buffer, or just past a piece that the reader or this loop ended.
-// - A piece ends after its LF, or at its kMaxPiece-th character when no LF comes first. A CR is
-//   no character (the reader drops every CR), so a CR in a piece that may end by its length
-//   moves that end: such a piece is left to the reader. crEnd is just past the last CR seen, so
-//   that crEnd > start says the piece in progress holds one.
-// - A Ctrl-Z ends the text: it stops the skip like a difference.
-// - Only pieces that lie whole in both buffers are taken.
-// - A stretch is Scan::kStretch bytes, one bit of a Scan::Mask for each, bit i for byte i; a
-//   block is kBlock bytes, four stretches.
-//
-// A Scan supplies, for the stretch at one and two: compare(one, two) -> StretchMasks,
-// lineFeeds(text) -> the LF mask; for the block at one and two: sameBlock(one, two, BlockPieces&),
-// true when they are the same and hold no Ctrl-Z; lastIn(block, c), just past its last byte c,
-// which it holds; and count(mask), its bits. With foldCase, same means the same once a-z are
-// folded onto A-Z. A Scan may also supply, for the kVector bytes at a and b, a 32-bit mask, bit
-// j for byte j: sameBytes(a, b) where they are the same; sameBehindCr(a, b) where a[j + 1] and
-// b[j] are the same and, when b[j] is an LF, a[j] is a CR; and bytesOf(a, c) where a holds c. It
-// then takes lines that end in CR LF against LF a vector at a time (crLfVectors). A Scan whose
-// crLfVectorAnyLfs(c, l) -> VectorTaken judges such a vector whatever LFs it holds needs only
-// bytesOf besides it, for the rare line that may be kMaxPiece long. A Scan that
-// supplies dropCrs(c, l) -> DroppedCrs, for the kWideVector bytes at c, takes them by dropping
-// their CRs instead (crLfDropped); it also supplies dropCrsBlock(c, l, crs), true when each of
-// kDropBlock vectors in a row would be same by dropCrs, without folding case, with their CRs in
-// crs.
+// Every form has the line walk (crLfPieces), which finds each line's end in LF masks. Before it,
+// a form takes as many lines as it can in vectors, by the strategy its kCrLf names:
+// - CrLf::lineWalk: none; the line walk alone.
+// - CrLf::shiftedVectors (crLfVectors): kVector bytes of the LF side at a time, by the masks of
+//   the three shifts of a vector with two LFs at most. For the kVector bytes at a and b, each a
+//   32-bit mask, bit j for byte j: sameBytes(a, b) where they are the same; sameBehindCr(a, b)
+//   where a[j + 1] and b[j] are the same and, when b[j] is an LF, a[j] is a CR; bytesOf(a, c)
+//   where a holds c; and crLfVector(c, l) -> VectorLines, the vector judged at once.
+// - CrLf::anyLfs (crLfVectors): crLfVectorAnyLfs(c, l) -> VectorTaken judges such a vector
+//   whatever LFs it holds; bytesOf besides it, for the rare line that may be kMaxPiece long.
+// - CrLf::dropCrs (crLfDropped): dropCrs(c, l) -> DroppedCrs, for the kWideVector bytes at c,
+//   takes them by dropping their CRs; dropCrsBlock(c, l, crs), true when each of kDropBlock
+//   vectors in a row would be same by dropCrs, without folding case, with their CRs in crs.
+// CrLfContract checks that a form has the members of its strategy, and none of another's.
 
 #include <stddef.h>
 #include <stdint.h>
 
-#include "byte_scan.h"
+#include "scan/skip_in_step.h"
+#include "scan/tally.h"
 
 namespace {
 
-template <typename Mask>
-struct StretchMasks {
-  Mask stop;  // the stretches differ there, or one holds a Ctrl-Z
-  Mask lf;    // one holds an LF there
-  Mask cr;    // one holds a CR there
-};
-
-// What a block holds where both sides are the same.
-struct BlockPieces {
-  size_t lfs;  // LFs
-  bool cr;     // a CR anywhere
-};
-
-inline int lowestSetBit(uint32_t m) {
-  return __builtin_ctz(m);
-}
-inline int lowestSetBit(uint64_t m) {
-  return __builtin_ctzll(m);
-}
-inline int highestSetBit(uint32_t m) {
-  return 31 - __builtin_clz(m);
-}
-inline int highestSetBit(uint64_t m) {
-  return 63 - __builtin_clzll(m);
-}
-
-// Few bits are set in an LF mask; clearing them one by one beats a library call where the
-// processor has no POPCNT.
-template <typename Mask>
-int countSparseBits(Mask m) {
-  int n = 0;
-  for (; m != 0; m &= m - 1) ++n;
-  return n;
-}
-
-// Just past the last byte c of the n bytes at text, which hold one.
-inline size_t lastByte(const char* text, size_t n, char c) {
-  while (text[n - 1] != c) --n;
-  return n;
-}
+// How a form takes lines that end in CR LF against LF before the line walk.
+enum class CrLf { lineWalk, shiftedVectors, anyLfs, dropCrs };
 
 // The bytes of sameBytes and bytesOf.
 constexpr size_t kVector = 32;
+static_assert(kVector == 8 * sizeof(uint32_t), "a bit of a 32-bit mask for each byte of a vector");
 
 // A vector of lfText against crText: its LFs, and where it holds the same as crText with a CR
 // before each LF, no Ctrl-Z (crLfVectors).
@@ -95,9 +47,9 @@ template <typename Scan>
 __attribute__((always_inline)) inline VectorLines crLfByMasks(const char* c, const char* l,
                                                               bool foldCase) {
   uint32_t lfs = Scan::bytesOf(l, '\n');
-  uint32_t rest = lfs & (lfs - 1);
-  uint32_t belowFirst = (lfs & (0u - lfs)) - 1;  // all ones without an LF
-  uint32_t belowSecond = (rest & (0u - rest)) - 1;
+  uint32_t rest = withoutLowestBit(lfs);
+  uint32_t belowFirst = belowLowestBit(lfs);  // all ones without an LF
+  uint32_t belowSecond = belowLowestBit(rest);
   uint32_t zero = Scan::sameBytes(c, l, foldCase);
   uint32_t one = Scan::sameBehindCr(c, l, foldCase);
   uint32_t two = Scan::sameBehindCr(c + 1, l, foldCase);
@@ -113,16 +65,6 @@ struct VectorTaken {
   size_t lfs;  // its LFs
 };
 
-// Whether a Scan has crLfVectorAnyLfs.
-template <typename Scan, typename = void>
-struct TakesAnyLfs {
-  static constexpr bool value = false;
-};
-template <typename Scan>
-struct TakesAnyLfs<Scan, decltype(void(&Scan::crLfVectorAnyLfs))> {
-  static constexpr bool value = true;
-};
-
 // The bytes of dropCrs, and the vectors of dropCrsBlock.
 constexpr size_t kWideVector = 64;
 constexpr size_t kDropBlock = 4;
@@ -135,116 +77,65 @@ struct DroppedCrs {
   bool same;
 };
 
-// Whether a Scan has dropCrs.
-template <typename Scan, typename = void>
-struct DropsCrs {
-  static constexpr bool value = false;
-};
+// Whether a Scan has a member of that name, of any type.
+#define DUET_SCAN_MEMBER(Name, member)               \
+  template <typename Scan, typename = void>          \
+  struct Name {                                      \
+    static constexpr bool value = false;             \
+  };                                                 \
+  template <typename Scan>                           \
+  struct Name<Scan, decltype(void(&Scan::member))> { \
+    static constexpr bool value = true;              \
+  };
+DUET_SCAN_MEMBER(HasSameBytes, sameBytes)
+DUET_SCAN_MEMBER(HasSameBehindCr, sameBehindCr)
+DUET_SCAN_MEMBER(HasBytesOf, bytesOf)
+DUET_SCAN_MEMBER(HasCrLfVector, crLfVector)
+DUET_SCAN_MEMBER(HasCrLfVectorAnyLfs, crLfVectorAnyLfs)
+DUET_SCAN_MEMBER(HasDropCrs, dropCrs)
+DUET_SCAN_MEMBER(HasDropCrsBlock, dropCrsBlock)
+#undef DUET_SCAN_MEMBER
+
+// A form's members are those of the strategy its kCrLf names: a member misspelled, or one of
+// another strategy, fails the build instead of leaving the form to a slower way.
 template <typename Scan>
-struct DropsCrs<Scan, decltype(void(&Scan::dropCrs))> {
-  static constexpr bool value = true;
+struct CrLfContract {
+  static constexpr CrLf kCrLf = Scan::kCrLf;
+  static constexpr bool kShifts = HasSameBytes<Scan>::value && HasSameBehindCr<Scan>::value &&
+                                  HasBytesOf<Scan>::value && HasCrLfVector<Scan>::value;
+  static_assert(kCrLf != CrLf::shiftedVectors || kShifts,
+                "a form that shifts vectors has sameBytes, sameBehindCr, bytesOf, crLfVector");
+  static_assert(kCrLf == CrLf::shiftedVectors ||
+                    !(HasSameBehindCr<Scan>::value || HasCrLfVector<Scan>::value),
+                "sameBehindCr and crLfVector serve a form that shifts vectors only");
+  static_assert(kCrLf != CrLf::anyLfs ||
+                    (HasCrLfVectorAnyLfs<Scan>::value && HasBytesOf<Scan>::value),
+                "a form that takes vectors with any LFs has crLfVectorAnyLfs and bytesOf");
+  static_assert(kCrLf == CrLf::anyLfs || !HasCrLfVectorAnyLfs<Scan>::value,
+                "crLfVectorAnyLfs serves a form of CrLf::anyLfs only");
+  static_assert(kCrLf != CrLf::dropCrs || (HasDropCrs<Scan>::value && HasDropCrsBlock<Scan>::value),
+                "a form that drops CRs has dropCrs and dropCrsBlock");
+  static_assert(kCrLf == CrLf::dropCrs ||
+                    !(HasDropCrs<Scan>::value || HasDropCrsBlock<Scan>::value),
+                "dropCrs and dropCrsBlock serve a form of CrLf::dropCrs only");
+  static_assert(kCrLf != CrLf::lineWalk || !(HasSameBytes<Scan>::value || HasBytesOf<Scan>::value),
+                "a form of the line walk has no vector masks, which nothing would call");
+  static constexpr bool kHolds = true;
 };
 
-// Whether a Scan has bytesOf (and sameBytes, or crLfVectorAnyLfs).
-template <typename Scan, typename = void>
-struct HasVectorMasks {
-  static constexpr bool value = false;
-};
-template <typename Scan>
-struct HasVectorMasks<Scan, decltype(void(&Scan::bytesOf))> {
-  static constexpr bool value = true;
-};
+// The way of the skip that a strategy is.
+constexpr SkipWay wayOf(CrLf strategy) {
+  return strategy == CrLf::dropCrs          ? SkipWay::droppedCrs
+         : strategy == CrLf::shiftedVectors ? SkipWay::shiftedVectors
+         : strategy == CrLf::anyLfs         ? SkipWay::anyLfs
+                                            : SkipWay::lineWalk;
+}
 
-template <typename Scan, bool foldCase>
-struct Skip {
+template <typename Scan, bool foldCase, typename Tally = NoTally>
+struct CrLfLines {
   using Mask = typename Scan::Mask;
   static constexpr size_t kStretch = Scan::kStretch;
-  static constexpr size_t kBlock = 4 * kStretch;
-  static_assert(kStretch == 8 * sizeof(Mask), "a bit of the mask for each byte of a stretch");
-  // A block with an LF holds the start of the piece in progress, which can then not end by its
-  // length before the block after next.
-  static_assert(kMaxPiece > 2 * kBlock, "a piece ends by its length at most once in two blocks");
-
-  static Mask bitsBelow(size_t n) {  // the bits below bit n, for n from 1 to kStretch
-    return static_cast<Mask>(~Mask{0} >> (kStretch - n));
-  }
-
-  // Where two texts in step, from piece starts, stop holding the same pieces.
-  struct StepRun {
-    size_t end;       // just past the last whole piece
-    uint64_t pieces;  // the pieces before end
-    size_t stop;      // the first byte that differs or is a Ctrl-Z; avail when none was met
-  };
-
-  // Whole blocks from at on, as long as no piece can end by its length in them, so that every
-  // LF there ends a piece; moves at, start and crEnd past them and adds their pieces. Where the
-  // piece in progress starts is only worked out when a block without LF needs it, or at the end.
-  // False when the block at at differs or holds a Ctrl-Z.
-  static bool blocks(const char* one, const char* two, size_t avail, size_t& at, size_t& start,
-                     size_t& crEnd, uint64_t& pieces) {
-    constexpr size_t kNone = ~size_t{0};
-    size_t lfBlock = kNone;  // the block before, when it holds an LF: start lies in it
-    size_t crBlock = kNone;  // the last block with a CR
-    bool same = true;
-    while (avail - at >= kBlock && (lfBlock != kNone || start + kMaxPiece > at + kBlock)) {
-      BlockPieces block;
-      if (!Scan::sameBlock(one + at, two + at, foldCase, block)) {
-        same = false;
-        break;
-      }
-      pieces += block.lfs;
-      if (block.cr) crBlock = at;
-      if (block.lfs) {
-        lfBlock = at;
-      } else if (lfBlock != kNone) {
-        start = lfBlock + Scan::lastIn(one + lfBlock, '\n');
-        lfBlock = kNone;
-      }
-      at += kBlock;
-    }
-    if (lfBlock != kNone) start = lfBlock + Scan::lastIn(one + lfBlock, '\n');
-    // Only a CR in the piece in progress matters.
-    if (crBlock != kNone && crBlock + kBlock > start)
-      crEnd = crBlock + Scan::lastIn(one + crBlock, '\r');
-    return same;
-  }
-
-  // The same pieces of one and two in step (avail bytes of each), from piece starts at both.
-  static StepRun inStep(const char* one, const char* two, size_t avail) {
-    size_t start = 0;  // where the piece in progress begins
-    size_t crEnd = 0;
-    // Blocks are tried behind the first stretch (a difference is often near) and behind a block
-    // that failed.
-    size_t blocksFrom = kStretch;
-    uint64_t pieces = 0;
-    for (size_t at = 0; avail - at >= kStretch; at += kStretch) {
-      if (at >= blocksFrom && !blocks(one, two, avail, at, start, crEnd, pieces))
-        blocksFrom = at + kBlock;
-      if (avail - at < kStretch) break;
-      StretchMasks<Mask> m = Scan::compare(one + at, two + at, foldCase);
-      Mask same = m.stop ? static_cast<Mask>((Mask{1} << lowestSetBit(m.stop)) - 1) : ~Mask{0};
-      Mask lf = m.lf & same, cr = m.cr & same;
-      // A piece without LF ends at its kMaxPiece-th character, which a CR would move.
-      if (start + kMaxPiece <= at + kStretch) {
-        size_t end = start + kMaxPiece;
-        Mask ends = lf | static_cast<Mask>(~same);
-        if (ends == 0 || end <= at + static_cast<size_t>(lowestSetBit(ends))) {
-          if (crEnd > start || (cr & bitsBelow(end - at)) != 0)
-            return StepRun{start, pieces, avail};
-          ++pieces;
-          start = end;
-        }
-      }
-      // Every LF now ends a piece: the piece in progress is shorter than kMaxPiece.
-      if (lf) {
-        pieces += static_cast<uint64_t>(Scan::count(lf));
-        start = at + static_cast<size_t>(highestSetBit(lf)) + 1;
-      }
-      if (cr) crEnd = at + static_cast<size_t>(highestSetBit(cr)) + 1;
-      if (m.stop) return StepRun{start, pieces, at + static_cast<size_t>(lowestSetBit(m.stop))};
-    }
-    return StepRun{start, pieces, avail};
-  }
+  static_assert(CrLfContract<Scan>::kHolds, "the form keeps its CR LF contract");
 
   // True when the piece at crText ends with CR LF where the one at lfText ends with LF, at
   // offset at: the bytes before are the same and hold no Ctrl-Z. Both sides hold at least
@@ -264,7 +155,7 @@ struct Skip {
     constexpr Mask kTop = Mask{1} << (kStretch - 1);  // a stop where none is found
     Mask stopNear = Scan::compare(crText, lfText, foldCase).stop;
     Mask stopFar = Scan::compare(crText + kStretch, lfText + kStretch, foldCase).stop;
-    size_t useFar = 0 - static_cast<size_t>(stopNear == 0);  // all ones when none is near
+    size_t useFar = allOnesIf(stopNear == 0);
     size_t first = (static_cast<size_t>(lowestSetBit(stopNear | kTop)) & ~useFar) |
                    ((kStretch + static_cast<size_t>(lowestSetBit(stopFar | kTop))) & useFar);
     return (first == at) & (crText[at] == '\r') & (crText[at + 1] == '\n');
@@ -292,6 +183,7 @@ struct Skip {
     // A line that begins in the vector before the last kLongRun without LF, or later, is
     // shorter than kMaxPiece at an LF in the next vector.
     constexpr size_t kLongRun = (kMaxPiece - kVector) / kVector - 1;
+    constexpr uint32_t kLastOfVector = uint32_t{1} << (kVector - 1);  // where no LF is found
     static_assert((kLongRun + 1) * kVector + kVector - 1 < kMaxPiece, "a line shorter");
     if (lfSize - lfAt < kVector || crSize - crAt < 2 * kVector) return 0;
     // Pointers, not offsets, keep the loop's values in registers.
@@ -303,22 +195,21 @@ struct Skip {
     size_t runWithoutLf = 0;  // the vectors since the last one with an LF (or since lfAt)
     while (l <= lfLast && c <= crLast) {
       size_t k;  // the vector's LFs
-      if constexpr (TakesAnyLfs<Scan>::value) {
+      if constexpr (Scan::kCrLf == CrLf::anyLfs) {
         VectorTaken v = Scan::crLfVectorAnyLfs(c, l, foldCase);
         if (!v.same) break;
         k = v.lfs;
       } else {
         VectorLines v = Scan::crLfVector(c, l, foldCase);
         uint32_t lfs = v.lfs, good = v.good;
-        k = v.count;  // its LFs, when two at most
-        uint32_t rest = lfs & (lfs - 1);
-        if ((rest & (rest - 1)) != 0) {
-          good = Scan::sameBytes(c, l, foldCase) & ((lfs & (0u - lfs)) - 1);
+        k = v.count;                                         // its LFs, when two at most
+        if (withoutLowestBit(withoutLowestBit(lfs)) != 0) {  // more than two LFs
+          good = Scan::sameBytes(c, l, foldCase) & belowLowestBit(lfs);
           uint32_t left = lfs;  // the LF that begins the span of the next shift, and those behind
           for (k = 1;; ++k) {
-            uint32_t from = ~((left & (0u - left)) - 1);
-            left &= left - 1;
-            good |= Scan::sameBehindCr(c + k - 1, l, foldCase) & from & ((left & (0u - left)) - 1);
+            uint32_t from = ~belowLowestBit(left);
+            left = withoutLowestBit(left);
+            good |= Scan::sameBehindCr(c + k - 1, l, foldCase) & from & belowLowestBit(left);
             if (left == 0) break;
           }
           // A Ctrl-Z in any span fails the vector, not only one in the first: the spans or-ed
@@ -329,10 +220,10 @@ struct Skip {
       }
       // Only a line that has passed kLongRun vectors without LF may be kMaxPiece bytes long.
       if (runWithoutLf >= kLongRun &&
-          static_cast<size_t>(l + lowestSetBit(Scan::bytesOf(l, '\n') | 0x80000000u) -
+          static_cast<size_t>(l + lowestSetBit(Scan::bytesOf(l, '\n') | kLastOfVector) -
                               lineStart(lfFrom, l)) >= kMaxPiece)
         break;
-      runWithoutLf = (runWithoutLf + 1) & (0 - static_cast<size_t>(k == 0));
+      runWithoutLf = (runWithoutLf + 1) & allOnesIf(k == 0);
       l += kVector;
       c += kVector + k;
     }
@@ -377,7 +268,7 @@ struct Skip {
         uint64_t crs[kDropBlock];
         if (Scan::dropCrsBlock(c, l, crs)) {
           for (size_t k = 0; k < kDropBlock; ++k) {
-            runWithoutCr = (runWithoutCr + 1) & (0 - static_cast<size_t>(crs[k] == 0));
+            runWithoutCr = (runWithoutCr + 1) & allOnesIf(crs[k] == 0);
             l += kWide - static_cast<size_t>(Scan::count(crs[k]));
           }
           c += kWideBlock;
@@ -391,7 +282,7 @@ struct Skip {
           static_cast<size_t>(c + (v.crs ? lowestSetBit(v.crs) : kWide) - lineStart(crFrom, c)) >=
               kMaxPiece)
         break;
-      runWithoutCr = (runWithoutCr + 1) & (0 - static_cast<size_t>(v.crs == 0));
+      runWithoutCr = (runWithoutCr + 1) & allOnesIf(v.crs == 0);
       c += kWide;
       l += kWide - static_cast<size_t>(Scan::count(v.crs));
     }
@@ -413,10 +304,13 @@ struct Skip {
   static uint64_t crLfPieces(const char* crText, size_t crSize, size_t& crAt, const char* lfText,
                              size_t lfSize, size_t& lfAt) {
     uint64_t pieces = 0;
-    if constexpr (DropsCrs<Scan>::value)
+    const size_t vectorsFrom = crAt;
+    if constexpr (Scan::kCrLf == CrLf::dropCrs)
       pieces = crLfDropped(crText, crSize, crAt, lfText, lfSize, lfAt);
-    else if constexpr (HasVectorMasks<Scan>::value)
+    else if constexpr (Scan::kCrLf == CrLf::shiftedVectors || Scan::kCrLf == CrLf::anyLfs)
       pieces = crLfVectors(crText, crSize, crAt, lfText, lfSize, lfAt);
+    Tally::took(wayOf(Scan::kCrLf), crAt - vectorsFrom);
+    const size_t walkFrom = crAt;
     const char* crNext = crText + crAt;  // where the next piece begins on either side
     const char* lfNext = lfText + lfAt;
     const char* crEnd = crText + crSize;
@@ -457,6 +351,7 @@ struct Skip {
     }
   done:
     crAt = static_cast<size_t>(crNext - crText);
+    Tally::took(SkipWay::lineWalk, crAt - walkFrom);
     lfAt = static_cast<size_t>(lfNext - lfText);
     return pieces;
   }
@@ -473,52 +368,11 @@ struct Skip {
       return false;
     crAt += stop + 2;
     lfAt += stop + 1;
+    Tally::took(SkipWay::inStep, stop);
+    Tally::took(SkipWay::lineWalk, 2);  // the CR LF where the run stopped
     pieces += 1 + crLfPieces(crText, crSize, crAt, lfText, lfSize, lfAt);
     return true;
   }
-
-  // The whole skip: runs in step, and between them pieces that end in CR LF on one side.
-  __attribute__((noinline)) static SameRun all(const char* one, size_t sizeOne, const char* two,
-                                               size_t sizeTwo) {
-    SameRun done = {0, 0, 0};
-    for (;;) {
-      size_t restOne = sizeOne - done.one, restTwo = sizeTwo - done.two;
-      StepRun run = inStep(one + done.one, two + done.two, restOne < restTwo ? restOne : restTwo);
-      done.pieces += run.pieces;
-      // The two go on in step behind such pieces, further apart.
-      if (run.stop < restOne && run.stop < restTwo &&
-          (takeCrLfPieces(one, sizeOne, done.one, two, sizeTwo, done.two, run.stop, done.pieces) ||
-           takeCrLfPieces(two, sizeTwo, done.two, one, sizeOne, done.one, run.stop, done.pieces)))
-        continue;
-      done.one += run.end;
-      done.two += run.end;
-      return done;
-    }
-  }
 };
-
-// The skip for one form of the scans. Most calls meet a difference in the first stretch, where
-// no piece is long enough to end by its length: they are answered here, without the set-up of
-// the whole loop, unless a CR at the difference may be a CR LF against an LF.
-template <typename Scan>
-SameRun samePiecesBy(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                     bool foldCase) {
-  using Mask = typename Scan::Mask;
-  if (sizeOne >= Scan::kStretch && sizeTwo >= Scan::kStretch) {
-    StretchMasks<Mask> m = Scan::compare(one, two, foldCase);
-    if (m.stop) {
-      size_t at = static_cast<size_t>(lowestSetBit(m.stop));
-      if (one[at] != '\r' && two[at] != '\r') {
-        Mask lf = m.lf & static_cast<Mask>((Mask{1} << at) - 1);
-        size_t end = lf ? static_cast<size_t>(highestSetBit(lf)) + 1 : 0;
-        return SameRun{end, end, static_cast<uint64_t>(Scan::count(lf))};
-      }
-    }
-  }
-  // Whether case is folded is fixed for each compiled loop: the one that does not fold keeps none
-  // of the folding's constants in its registers.
-  return foldCase ? Skip<Scan, true>::all(one, sizeOne, two, sizeTwo)
-                  : Skip<Scan, false>::all(one, sizeOne, two, sizeTwo);
-}
 
 }  // namespace

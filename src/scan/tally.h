@@ -1,0 +1,43 @@
+#pragma once
+
+// What the skip took by each of its ways, for the tests. The product's skip counts nothing
+// (NoTally, whose calls the compiler drops); the tests link the forms' sources built once more
+// with DUET_SCAN_TALLY, whose skips count into skipTally.
+
+#include <stddef.h>
+
+#include "scan/scan.h"
+
+// The ways the skip takes bytes: the run in step, and for lines that end in CR LF against LF
+// the strategy of a form (CrLf) or the line walk that every form has.
+enum class SkipWay { inStep, droppedCrs, shiftedVectors, anyLfs, lineWalk, count };
+
+// The bytes taken by each way: in step, of either text; the others, of the text with CR LF.
+struct SkipTally {
+  size_t bytes[static_cast<size_t>(SkipWay::count)];
+  size_t operator[](SkipWay way) const { return bytes[static_cast<size_t>(way)]; }
+};
+
+// The product's: nothing.
+struct NoTally {
+  static void took(SkipWay, size_t) {}
+};
+
+// The tests': each way's bytes added to skipTally.
+extern SkipTally skipTally;
+struct CountingTally {
+  static void took(SkipWay way, size_t n) { skipTally.bytes[static_cast<size_t>(way)] += n; }
+};
+
+// Each form's samePieces, counting into skipTally: only in the tests' build of the forms.
+#define DUET_TALLIED_SKIP(form)                                                               \
+  namespace form {                                                                            \
+  SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, \
+                            bool foldCase);                                                   \
+  }
+DUET_TALLIED_SKIP(words)
+DUET_TALLIED_SKIP(sse2)
+DUET_TALLIED_SKIP(avx2)
+DUET_TALLIED_SKIP(avx512)
+DUET_TALLIED_SKIP(neon)
+#undef DUET_TALLIED_SKIP
