@@ -6,6 +6,7 @@
 #define __MM_MALLOC_H
 #include <immintrin.h>
 
+#include "scan/cr_or_ctrl_z.h"
 #include "scan/forms.h"
 #include "scan/skip.h"
 
@@ -41,13 +42,11 @@ inline __m256i differ32(__m256i x, __m256i y, bool foldCase) {
   return foldCase ? _mm256_andnot_si256(letterBits32(x), d) : d;
 }
 
-// All ones where x holds a CR or a Ctrl-Z: each is the one byte below 0x80 with its low four
-// bits that the table holds.
+// All ones where x holds a CR or a Ctrl-Z (cr_or_ctrl_z.h).
 inline __m256i crOrCtrlZ32(__m256i x) {
   const __m256i table =
-      _mm256_setr_epi8(-128, -128, -128, -128, -128, -128, -128, -128, -128, -128, 0x1a, -128, -128,
-                       '\r', -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128, -128,
-                       0x1a, -128, -128, '\r', -128, -128);
+      _mm256_set_epi64x(static_cast<int64_t>(kCrOrCtrlZHigh), static_cast<int64_t>(kCrOrCtrlZLow),
+                        static_cast<int64_t>(kCrOrCtrlZHigh), static_cast<int64_t>(kCrOrCtrlZLow));
   return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, x), x);
 }
 

@@ -8,6 +8,7 @@
 #define __MM_MALLOC_H
 #include <immintrin.h>
 
+#include "scan/cr_or_ctrl_z.h"
 #include "scan/forms.h"
 #include "scan/skip.h"
 
@@ -44,11 +45,10 @@ struct Avx512Scan {
   // The block's checks are made on the bytes, in vectors, and turned into masks once at the
   // end: masks cost more here than the arithmetic.
   static bool sameBlock(const char* one, const char* two, bool foldCase, BlockPieces& block) {
-    // A table by the low four bits of a byte below 0x80: the CR or Ctrl-Z with those bits, or
-    // 0x80, which no such byte is (a byte from 0x80 up looks up zero).
-    const int64_t kLow = static_cast<int64_t>(0x8080808080808080u);
-    const int64_t kHigh = static_cast<int64_t>(0x80800d80801a8080u);  // 0x1a at 10, CR at 13
-    const __m512i crOrCtrlZ = _mm512_set4_epi64(kHigh, kLow, kHigh, kLow);
+    // The CR or Ctrl-Z by a byte's low four bits (cr_or_ctrl_z.h).
+    const __m512i crOrCtrlZ = _mm512_set4_epi64(
+        static_cast<int64_t>(kCrOrCtrlZHigh), static_cast<int64_t>(kCrOrCtrlZLow),
+        static_cast<int64_t>(kCrOrCtrlZHigh), static_cast<int64_t>(kCrOrCtrlZLow));
     __m512i differ = _mm512_setzero_si512();    // a bit set: a difference
     __m512i differ20 = _mm512_setzero_si512();  // with foldCase, 0x20 set: one where no letter is
     __m512i special = all(-1);                  // a zero byte: a CR or a Ctrl-Z
