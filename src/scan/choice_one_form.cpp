@@ -6,9 +6,3 @@ SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t size
                    bool foldCase) {
   return kScanForms[kScansForm].samePieces(one, sizeOne, two, sizeTwo, foldCase);
 }
-
-// Each form counts its pieces at no cost that matters.
-SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                            bool foldCase) {
-  return samePieces(one, sizeOne, two, sizeTwo, foldCase);
-}

@@ -28,6 +28,16 @@ inline bool everyProcessor() {
   return true;
 }
 
+// Every build links the 32-bit-word form.
+constexpr ScanForm kWordsForm = {"words",
+                                 words::kStretch,
+                                 0,
+                                 words::samePieces,
+                                 words::findSpecial,
+                                 words::findBreak,
+                                 words::differingBytes,
+                                 everyProcessor};
+
 #if DUET_SCAN_X86_64
 inline bool withAvx2() {
   return widestVectors() >= Vectors::avx2;
@@ -37,8 +47,7 @@ inline bool withAvx512() {
 }
 // The AVX forms have the skip alone: their other scans are SSE2's.
 constexpr ScanForm kScanForms[] = {
-    {"words", words::kStretch, 0, words::samePieces, words::findSpecial, words::findBreak,
-     words::differingBytes, everyProcessor},
+    kWordsForm,
     {"sse2", 64, 32, sse2::samePieces, sse2::findSpecial, sse2::findBreak, sse2::differingBytes,
      everyProcessor},
     {"avx2", 64, 32, avx2::samePieces, sse2::findSpecial, sse2::findBreak, sse2::differingBytes,
@@ -48,15 +57,13 @@ constexpr ScanForm kScanForms[] = {
 };
 #elif DUET_SCAN_AARCH64
 constexpr ScanForm kScanForms[] = {
-    {"words", words::kStretch, 0, words::samePieces, words::findSpecial, words::findBreak,
-     words::differingBytes, everyProcessor},
+    kWordsForm,
     {"neon", 64, 32, neon::samePieces, neon::findSpecial, neon::findBreak, neon::differingBytes,
      everyProcessor},
 };
 #else
 constexpr ScanForm kScanForms[] = {
-    {"words", words::kStretch, 0, words::samePieces, words::findSpecial, words::findBreak,
-     words::differingBytes, everyProcessor},
+    kWordsForm,
 };
 #endif
 constexpr size_t kScanFormCount = sizeof kScanForms / sizeof kScanForms[0];
