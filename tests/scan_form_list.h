@@ -17,14 +17,9 @@ inline ScanForm chosenScanForm() {
 #if DUET_SCAN_X86_64
   skip = kPinnedForm < kScanFormCount ? kPinnedForm : skipFormFor(widestVectors());
 #endif
-  ScanForm chosen = {"chosen",
-                     kScanForms[skip].stretch,
-                     kScanForms[skip].crLfWidth,
-                     samePieces,
-                     findSpecial,
-                     findBreak,
-                     differingBytes,
-                     everyProcessor};
+  ScanForm chosen = {"chosen",   kScanForms[skip].stretch, kScanForms[skip].crLfWidth,
+                     samePieces, samePiecesUncounted,      findSpecial,
+                     findBreak,  differingBytes,           everyProcessor};
   if (skip != kPinnedForm && kScanForms[skip].crLfWidth != kScanForms[kScansForm].crLfWidth)
     chosen.crLfWidth = kWidthVaries;
   return chosen;

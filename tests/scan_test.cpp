@@ -120,10 +120,12 @@ TEST(SamePieces, EveryFormAgreesAndIsSound) {
 
 // The skip for a comparison without numbers may leave its pieces uncounted: what it takes is
 // sound all the same, whole pieces, the same on both sides, those the texts begin with, however
-// long their lines (on 32-bit x86 it takes lines of any length up to the last LF).
+// long their lines (the uncounted skips take lines of any length up to the last LF), on every
+// form.
 TEST(SamePieces, UncountedTakesWholePiecesOfTheSameBytes) {
   std::mt19937 rng(11);
   std::string a, b;
+  const std::vector<ScanForm> forms = linkedScanForms();
   for (int round = 0; round < 3000; ++round) {
     makePair(rng, a, b);
     if (round % 3 == 0) {  // lines far longer than a piece, the same on both sides
@@ -134,26 +136,29 @@ TEST(SamePieces, UncountedTakesWholePiecesOfTheSameBytes) {
     bool fold = rng() % 2;
     size_t sizeA = window(rng, a), sizeB = window(rng, b);
     std::vector<char> bufA(a.begin(), a.begin() + sizeA), bufB(b.begin(), b.begin() + sizeB);
-    SameRun run = samePiecesUncounted(bufA.data(), sizeA, bufB.data(), sizeB, fold);
-    ASSERT_LE(run.one, sizeA);
-    ASSERT_LE(run.two, sizeB);
     std::vector<std::string> wholeA = modelPieces(a.substr(0, sizeA));
     std::vector<std::string> wholeB = modelPieces(b.substr(0, sizeB));
-    std::vector<std::string> takenA = modelPieces(a.substr(0, run.one));
-    std::vector<std::string> takenB = modelPieces(b.substr(0, run.two));
-    ASSERT_EQ(takenA.size(), takenB.size()) << round;
-    if (run.pieces != 0) {
-      ASSERT_EQ(takenA.size(), run.pieces) << round;
-    }
-    for (size_t i = 0; i < takenA.size(); ++i) {
-      ASSERT_EQ(takenA[i], wholeA[i]) << round << " piece " << i << " is not whole";
-      ASSERT_EQ(takenB[i], wholeB[i]) << round << " piece " << i << " is not whole";
-      ASSERT_TRUE(modelSame(takenA[i], takenB[i], fold)) << round << " piece " << i;
-    }
-    // Never less than the lines the counted skip takes, where those end in LF.
-    SameRun counted = samePieces(bufA.data(), sizeA, bufB.data(), sizeB, fold);
-    if (counted.one > 0 && a[counted.one - 1] == '\n' && counted.one == counted.two) {
-      ASSERT_GE(run.one, counted.one) << round;
+    for (const ScanForm& form : forms) {
+      SCOPED_TRACE(form.name);
+      SameRun run = form.samePiecesUncounted(bufA.data(), sizeA, bufB.data(), sizeB, fold);
+      ASSERT_LE(run.one, sizeA);
+      ASSERT_LE(run.two, sizeB);
+      std::vector<std::string> takenA = modelPieces(a.substr(0, run.one));
+      std::vector<std::string> takenB = modelPieces(b.substr(0, run.two));
+      ASSERT_EQ(takenA.size(), takenB.size()) << round;
+      if (run.pieces != 0) {
+        ASSERT_EQ(takenA.size(), run.pieces) << round;
+      }
+      for (size_t i = 0; i < takenA.size(); ++i) {
+        ASSERT_EQ(takenA[i], wholeA[i]) << round << " piece " << i << " is not whole";
+        ASSERT_EQ(takenB[i], wholeB[i]) << round << " piece " << i << " is not whole";
+        ASSERT_TRUE(modelSame(takenA[i], takenB[i], fold)) << round << " piece " << i;
+      }
+      // Never less than the lines the counted skip takes, where those end in LF.
+      SameRun counted = form.samePieces(bufA.data(), sizeA, bufB.data(), sizeB, fold);
+      if (counted.one > 0 && a[counted.one - 1] == '\n' && counted.one == counted.two) {
+        ASSERT_GE(run.one, counted.one) << round;
+      }
     }
   }
 }
@@ -832,6 +837,14 @@ bool endsAtPiece(const std::string& s, const std::vector<size_t>& ends, const Sa
   return true;
 }
 
+// A run of a skip that left its pieces uncounted, with the pieces whose ends it covers on the
+// first side counted, for endsAtPiece to check on both.
+SameRun withPiecesCounted(const SameRun& run, const std::vector<size_t>& endsOne) {
+  size_t pieces = 0;
+  while (pieces < endsOne.size() && endsOne[pieces] <= run.one) ++pieces;
+  return SameRun{run.one, run.two, pieces};
+}
+
 // Lines of the given lengths, in turn, until the text holds at least size bytes; letters, the
 // upper case on the second side where upper is set.
 std::vector<std::string> linesTo(const std::vector<size_t>& lengths, size_t size) {
@@ -892,7 +905,7 @@ void putStop(Stop stop, size_t i, size_t j, std::string& one, std::string& two) 
 // the start of the piece that holds the stop or earlier, and take whole pieces the same on both
 // sides. The bytes behind each stop differ, so that a run past one is also a wrong count. A
 // line long enough to end a piece by its length need not stop the skip, but it must be taken
-// whole.
+// whole. The skip that leaves its pieces uncounted is held to the same.
 TEST(SamePieces, StopsAtEveryStopOnEveryPath) {
   const std::vector<std::vector<size_t>> shapes = {
       {100}, {70}, {40}, {31}, {20}, {15}, {9}, {5}, {2}, {0}, {0, 3, 1, 30, 7, 0, 12, 2, 61, 4}};
@@ -941,24 +954,30 @@ TEST(SamePieces, StopsAtEveryStopOnEveryPath) {
                                 two = headTwo + lineTwo + tailTwo;
               const ModelPieces model = modelOf(one, two, fold);
               std::vector<char> bufOne(one.begin(), one.end()), bufTwo(two.begin(), two.end());
-              for (const ScanForm& form : forms) {
-                SameRun run =
-                    form.samePieces(bufOne.data(), one.size(), bufTwo.data(), two.size(), fold);
-                bool sound = run.pieces <= model.same && run.one <= one.size() &&
-                             run.two <= two.size() &&
-                             endsAtPiece(one, model.endOne, run, run.one) &&
-                             endsAtPiece(two, model.endTwo, run, run.two);
-                if (sound && (run.pieces <= i || stop == Stop::longLine)) continue;
-                if (++failures <= 20)
-                  ADD_FAILURE() << form.name << ": " << stopName(stop) << " in line " << i
-                                << ", character " << j << ", lines of " << shape[0]
-                                << (shape.size() > 1 ? " and others" : "") << ", ends "
-                                << (end.first == "\r\n" ? "CR LF" : "LF") << " against "
-                                << (end.second == "\r\n" ? "CR LF" : "LF")
-                                << (fold ? ", folded" : "") << ": took " << run.pieces
-                                << " pieces, " << run.one << " and " << run.two << " bytes"
-                                << (sound ? "" : ", not whole or not the same");
-              }
+              for (const ScanForm& form : forms)
+                for (bool uncounted : {false, true}) {
+                  SameRun run = uncounted ? withPiecesCounted(form.samePiecesUncounted(
+                                                                  bufOne.data(), one.size(),
+                                                                  bufTwo.data(), two.size(), fold),
+                                                              model.endOne)
+                                          : form.samePieces(bufOne.data(), one.size(),
+                                                            bufTwo.data(), two.size(), fold);
+                  bool sound = run.pieces <= model.same && run.one <= one.size() &&
+                               run.two <= two.size() &&
+                               endsAtPiece(one, model.endOne, run, run.one) &&
+                               endsAtPiece(two, model.endTwo, run, run.two);
+                  if (sound && (run.pieces <= i || stop == Stop::longLine)) continue;
+                  if (++failures <= 20)
+                    ADD_FAILURE() << form.name << (uncounted ? " uncounted" : "") << ": "
+                                  << stopName(stop) << " in line " << i << ", character " << j
+                                  << ", lines of " << shape[0]
+                                  << (shape.size() > 1 ? " and others" : "") << ", ends "
+                                  << (end.first == "\r\n" ? "CR LF" : "LF") << " against "
+                                  << (end.second == "\r\n" ? "CR LF" : "LF")
+                                  << (fold ? ", folded" : "") << ": took " << run.pieces
+                                  << " pieces, " << run.one << " and " << run.two << " bytes"
+                                  << (sound ? "" : ", not whole or not the same");
+                }
             }
           }
           headOne += linesOne[i];
@@ -1010,16 +1029,21 @@ TEST(SamePieces, FoldsEveryPairOfBytesAsTheModelDoes) {
           one[atOne] = static_cast<char>(x);
           two[atTwo] = static_cast<char>(y);
           SameRun run = form.samePieces(one.data(), one.size(), two.data(), two.size(), true);
+          SameRun lines =
+              form.samePiecesUncounted(one.data(), one.size(), two.data(), two.size(), true);
           bool same = sameFolded(static_cast<unsigned char>(x), static_cast<unsigned char>(y));
           size_t pieces = same ? kLines : place.line;
           SameRun expected = {pieces * (kLine + (place.crLf ? 2 : 1)), pieces * (kLine + 1),
                               pieces};
-          if (run.one == expected.one && run.two == expected.two && run.pieces == expected.pieces)
+          // The uncounted skip takes the same bytes, its pieces counted or not.
+          if (run.one == expected.one && run.two == expected.two && run.pieces == expected.pieces &&
+              lines.one == expected.one && lines.two == expected.two &&
+              (lines.pieces == 0 || lines.pieces == expected.pieces))
             continue;
           if (++failures <= 10)
             ADD_FAILURE() << form.name << ": 0x" << std::hex << x << " against 0x" << y << std::dec
-                          << " " << place.name << ": took " << run.pieces << " pieces, expected "
-                          << expected.pieces;
+                          << " " << place.name << ": took " << run.pieces << " pieces ("
+                          << lines.one << " bytes uncounted), expected " << expected.pieces;
         }
       }
     }

@@ -36,6 +36,13 @@ inline __m256i equal32(__m256i x, __m256i y, bool foldCase) {
   return _mm256_cmpeq_epi8(_mm256_or_si256(x, m), _mm256_or_si256(y, m));
 }
 
+// All ones where x holds no letter, a-z or A-Z.
+inline __m256i noLetter32(__m256i x) {
+  __m256i moved = _mm256_add_epi8(_mm256_or_si256(x, _mm256_set1_epi8(0x20)),
+                                  _mm256_set1_epi8(static_cast<char>(128 - 'a')));
+  return _mm256_cmpgt_epi8(moved, _mm256_set1_epi8(-128 + 25));
+}
+
 // Nonzero where x and y are not the same.
 inline __m256i differ32(__m256i x, __m256i y, bool foldCase) {
   __m256i d = _mm256_xor_si256(x, y);
@@ -81,6 +88,28 @@ struct Avx2Scan {
     __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
     block.lfs = static_cast<size_t>(_mm_cvtsi128_si64(half) + _mm_extract_epi64(half, 1));
     return true;
+  }
+  // The block of the skip that leaves its pieces uncounted: the same and no Ctrl-Z, its
+  // differences and Ctrl-Zs or-ed together and tested once. With foldCase, bytes that differ in
+  // 0x20 alone are the same where x holds a letter (y then holds it in the other case): the other
+  // bits of the differences go into one vector, the 0x20 of those where x holds no letter into a
+  // second, which spares the letter test a mask of its own.
+  static bool sameBlockBytes(const char* one, const char* two, bool foldCase) {
+    __m256i differ = _mm256_setzero_si256(), apart = _mm256_setzero_si256();
+    for (size_t k = 0; k < kBlock; k += 32) {
+      __m256i x = load32(one + k), y = load32(two + k);
+      __m256i d = _mm256_xor_si256(x, y);
+      __m256i ctrlZ = _mm256_cmpeq_epi8(y, _mm256_set1_epi8(0x1a));
+      if (!foldCase) {
+        differ = _mm256_or_si256(differ, _mm256_or_si256(d, ctrlZ));
+      } else {
+        differ = _mm256_or_si256(differ, d);
+        apart = _mm256_or_si256(apart, _mm256_or_si256(_mm256_and_si256(noLetter32(x), d), ctrlZ));
+      }
+    }
+    if (foldCase)
+      differ = _mm256_or_si256(_mm256_andnot_si256(_mm256_set1_epi8(0x20), differ), apart);
+    return _mm256_testz_si256(differ, differ);
   }
   static size_t lastIn(const char* block, char c) {
     const __m256i wanted = _mm256_set1_epi8(c);
@@ -174,6 +203,11 @@ namespace avx2 {
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                    bool foldCase) {
   return samePiecesBy<Avx2Scan>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
+SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                            bool foldCase) {
+  return samePiecesUncountedBy<Avx2Scan>(one, sizeOne, two, sizeTwo, foldCase);
 }
 
 }  // namespace avx2

@@ -80,6 +80,27 @@ struct Avx512Scan {
     block.lfs = lfs;
     return true;
   }
+  // The block of the skip that leaves its pieces uncounted: the same and no Ctrl-Z, checked in
+  // vectors as sameBlock's differences are.
+  static bool sameBlockBytes(const char* one, const char* two, bool foldCase) {
+    __m512i differ = _mm512_setzero_si512(), differ20 = _mm512_setzero_si512();
+    __m512i ctrlZ = all(-1);  // a zero byte: a Ctrl-Z
+    for (size_t k = 0; k < kBlock; k += 64) {
+      __m512i x = load64(one + k);
+      __m512i d = _mm512_xor_si512(x, load64(two + k));
+      if (!foldCase) {
+        differ = _mm512_or_si512(differ, d);
+      } else {
+        __m512i moved = _mm512_sub_epi8(_mm512_or_si512(x, all(0x20)), all('a'));
+        __m512i noLetter = _mm512_srli_epi16(_mm512_adds_epu8(moved, all(0x66)), 2);
+        differ = _mm512_ternarylogic_epi64(differ, d, all(~0x20), 0xf8);  // a | (b & c)
+        differ20 = _mm512_ternarylogic_epi64(differ20, d, noLetter, 0xf8);
+      }
+      ctrlZ = _mm512_min_epu8(ctrlZ, _mm512_xor_si512(x, all('\x1a')));
+    }
+    if (foldCase) differ = _mm512_ternarylogic_epi64(differ, differ20, all(0x20), 0xf8);
+    return (_mm512_test_epi8_mask(differ, differ) | _mm512_testn_epi8_mask(ctrlZ, ctrlZ)) == 0;
+  }
   static size_t lastIn(const char* block, char c) {
     size_t k = kBlock;
     uint64_t m;
@@ -154,6 +175,11 @@ namespace avx512 {
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                    bool foldCase) {
   return samePiecesBy<Avx512Scan>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
+SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                            bool foldCase) {
+  return samePiecesUncountedBy<Avx512Scan>(one, sizeOne, two, sizeTwo, foldCase);
 }
 
 }  // namespace avx512

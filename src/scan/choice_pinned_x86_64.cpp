@@ -11,3 +11,8 @@ SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t size
                    bool foldCase) {
   return kScanForms[kPinnedForm].samePieces(one, sizeOne, two, sizeTwo, foldCase);
 }
+
+SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                            bool foldCase) {
+  return kScanForms[kPinnedForm].samePiecesUncounted(one, sizeOne, two, sizeTwo, foldCase);
+}

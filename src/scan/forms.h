@@ -23,6 +23,8 @@ uint32_t differingBytes(const unsigned char* a, const unsigned char* b);
 // SSE2: every x86-64 processor.
 namespace sse2 {
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, bool foldCase);
+SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                            bool foldCase);
 const char* findSpecial(const char* p, const char* limit);
 const char* findBreak(const char* p, const char* limit);
 uint32_t differingBytes(const unsigned char* a, const unsigned char* b);
@@ -43,9 +45,13 @@ Vectors widestVectors();
 // AVX2, for the skip alone: only where the processor has it (and POPCNT).
 namespace avx2 {
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, bool foldCase);
+SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                            bool foldCase);
 }  // namespace avx2
 
 // AVX-512 with its byte instructions (BW, and VBMI2 for the compress), for the skip alone.
 namespace avx512 {
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, bool foldCase);
+SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                            bool foldCase);
 }  // namespace avx512

@@ -18,6 +18,9 @@ struct ScanForm {
   // time). Forms of one stretch and one such width agree exactly.
   size_t crLfWidth;
   SameRun (*samePieces)(const char*, size_t, const char*, size_t, bool);
+  // Its skip for a comparison that does not number its pieces (scan.h's samePiecesUncounted):
+  // its samePieces where it has no other.
+  SameRun (*samePiecesUncounted)(const char*, size_t, const char*, size_t, bool);
   const char* (*findSpecial)(const char*, const char*);
   const char* (*findBreak)(const char*, const char*);
   uint32_t (*differingBytes)(const unsigned char*, const unsigned char*);
@@ -29,14 +32,9 @@ inline bool everyProcessor() {
 }
 
 // Every build links the 32-bit-word form.
-constexpr ScanForm kWordsForm = {"words",
-                                 words::kStretch,
-                                 0,
-                                 words::samePieces,
-                                 words::findSpecial,
-                                 words::findBreak,
-                                 words::differingBytes,
-                                 everyProcessor};
+constexpr ScanForm kWordsForm = {"words",           words::kStretch,       0,
+                                 words::samePieces, words::samePieces,     words::findSpecial,
+                                 words::findBreak,  words::differingBytes, everyProcessor};
 
 #if DUET_SCAN_X86_64
 inline bool withAvx2() {
@@ -48,18 +46,18 @@ inline bool withAvx512() {
 // The AVX forms have the skip alone: their other scans are SSE2's.
 constexpr ScanForm kScanForms[] = {
     kWordsForm,
-    {"sse2", 64, 32, sse2::samePieces, sse2::findSpecial, sse2::findBreak, sse2::differingBytes,
-     everyProcessor},
-    {"avx2", 64, 32, avx2::samePieces, sse2::findSpecial, sse2::findBreak, sse2::differingBytes,
-     withAvx2},
-    {"avx512", 64, 64, avx512::samePieces, sse2::findSpecial, sse2::findBreak, sse2::differingBytes,
-     withAvx512},
+    {"sse2", 64, 32, sse2::samePieces, sse2::samePiecesUncounted, sse2::findSpecial,
+     sse2::findBreak, sse2::differingBytes, everyProcessor},
+    {"avx2", 64, 32, avx2::samePieces, avx2::samePiecesUncounted, sse2::findSpecial,
+     sse2::findBreak, sse2::differingBytes, withAvx2},
+    {"avx512", 64, 64, avx512::samePieces, avx512::samePiecesUncounted, sse2::findSpecial,
+     sse2::findBreak, sse2::differingBytes, withAvx512},
 };
 #elif DUET_SCAN_AARCH64
 constexpr ScanForm kScanForms[] = {
     kWordsForm,
-    {"neon", 64, 32, neon::samePieces, neon::findSpecial, neon::findBreak, neon::differingBytes,
-     everyProcessor},
+    {"neon", 64, 32, neon::samePieces, neon::samePieces, neon::findSpecial, neon::findBreak,
+     neon::differingBytes, everyProcessor},
 };
 #else
 constexpr ScanForm kScanForms[] = {

@@ -43,31 +43,86 @@ struct Skip {
       return done;
     }
   }
+
+  // As all, leaving the pieces uncounted: runs in step that look only for where the texts part
+  // (InStep::sameLines), and between them pieces that end in CR LF on one side.
+  __attribute__((noinline)) static SameRun lines(const char* one, size_t sizeOne, const char* two,
+                                                 size_t sizeTwo) {
+    SameRun done = {0, 0, 0};
+    for (;;) {
+      size_t restOne = sizeOne - done.one, restTwo = sizeTwo - done.two;
+      typename InStep<Scan, foldCase>::StepRun run = InStep<Scan, foldCase>::sameLines(
+          one + done.one, two + done.two, restOne < restTwo ? restOne : restTwo);
+      if (run.stop < restOne && run.stop < restTwo &&
+          (Lines::takeCrLfPieces(one, sizeOne, done.one, two, sizeTwo, done.two, run.stop,
+                                 done.pieces) ||
+           Lines::takeCrLfPieces(two, sizeTwo, done.two, one, sizeOne, done.one, run.stop,
+                                 done.pieces)))
+        continue;
+      done.one += run.end;
+      done.two += run.end;
+      Tally::took(SkipWay::inStep, run.end);
+      return SameRun{done.one, done.two, 0};
+    }
+  }
 };
 
-// The skip for one form of the scans. Most calls meet a difference in the first stretch, where
-// no piece is long enough to end by its length: they are answered here, without the set-up of
-// the whole loop, unless a CR at the difference may be a CR LF against an LF.
+// Whether a form has a block check for the skip that leaves its pieces uncounted.
+template <typename Scan, typename = void>
+struct HasSameBlockBytes {
+  static constexpr bool value = false;
+};
+template <typename Scan>
+struct HasSameBlockBytes<Scan, decltype(void(&Scan::sameBlockBytes))> {
+  static constexpr bool value = true;
+};
+
+// Most calls meet a difference in the first stretch, where no piece is long enough to end by
+// its length: they are answered here, without the set-up of the whole loop, unless a CR at the
+// difference may be a CR LF against an LF. True when answered, with the run in run.
+template <typename Scan, typename Tally>
+bool answeredInFirstStretch(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                            bool foldCase, SameRun& run) {
+  using Mask = typename Scan::Mask;
+  if (sizeOne < Scan::kStretch || sizeTwo < Scan::kStretch) return false;
+  StretchMasks<Mask> m = Scan::compare(one, two, foldCase);
+  if (!m.stop) return false;
+  size_t at = static_cast<size_t>(lowestSetBit(m.stop));
+  if (one[at] == '\r' || two[at] == '\r') return false;
+  Mask lf = m.lf & static_cast<Mask>((Mask{1} << at) - 1);
+  size_t end = lf ? static_cast<size_t>(highestSetBit(lf)) + 1 : 0;
+  Tally::took(SkipWay::inStep, end);
+  run = SameRun{end, end, static_cast<uint64_t>(Scan::count(lf))};
+  return true;
+}
+
+// The skip for one form of the scans.
 template <typename Scan, typename Tally = NoTally>
 SameRun samePiecesBy(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                      bool foldCase) {
-  using Mask = typename Scan::Mask;
-  if (sizeOne >= Scan::kStretch && sizeTwo >= Scan::kStretch) {
-    StretchMasks<Mask> m = Scan::compare(one, two, foldCase);
-    if (m.stop) {
-      size_t at = static_cast<size_t>(lowestSetBit(m.stop));
-      if (one[at] != '\r' && two[at] != '\r') {
-        Mask lf = m.lf & static_cast<Mask>((Mask{1} << at) - 1);
-        size_t end = lf ? static_cast<size_t>(highestSetBit(lf)) + 1 : 0;
-        Tally::took(SkipWay::inStep, end);
-        return SameRun{end, end, static_cast<uint64_t>(Scan::count(lf))};
-      }
-    }
-  }
+  SameRun run;
+  if (answeredInFirstStretch<Scan, Tally>(one, sizeOne, two, sizeTwo, foldCase, run)) return run;
   // Whether case is folded is fixed for each compiled loop: the one that does not fold keeps none
   // of the folding's constants in its registers.
   return foldCase ? Skip<Scan, true, Tally>::all(one, sizeOne, two, sizeTwo)
                   : Skip<Scan, false, Tally>::all(one, sizeOne, two, sizeTwo);
+}
+
+// As samePiecesBy, for a comparison that does not number its pieces: where the form has a block
+// check that counts nothing (sameBlockBytes: the kBlock bytes at one and two are the same and
+// hold no Ctrl-Z), the pieces are left uncounted; elsewhere they are counted all the same.
+template <typename Scan, typename Tally = NoTally>
+SameRun samePiecesUncountedBy(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                              bool foldCase) {
+  if constexpr (!HasSameBlockBytes<Scan>::value) {
+    return samePiecesBy<Scan, Tally>(one, sizeOne, two, sizeTwo, foldCase);
+  } else {
+    SameRun run;
+    if (answeredInFirstStretch<Scan, Tally>(one, sizeOne, two, sizeTwo, foldCase, run))
+      return SameRun{run.one, run.two, 0};
+    return foldCase ? Skip<Scan, true, Tally>::lines(one, sizeOne, two, sizeTwo)
+                    : Skip<Scan, false, Tally>::lines(one, sizeOne, two, sizeTwo);
+  }
 }
 
 }  // namespace

@@ -176,6 +176,48 @@ struct InStep {
     }
     return StepRun{start, pieces, avail};
   }
+
+  // Just past the last LF before limit in text, whose stretches are whole from 0 to the one that
+  // holds byte limit - 1; 0 where none is, or kFar where none is in the kMaxPiece bytes before
+  // limit.
+  static constexpr size_t kFar = ~size_t{0};
+  static size_t pastLastLf(const char* text, size_t limit) {
+    if (limit == 0) return 0;
+    size_t at = (limit - 1) / kStretch * kStretch;
+    Mask lfs = static_cast<Mask>(Scan::lineFeeds(text + at) & bitsBelow(limit - at));
+    while (lfs == 0) {
+      if (at == 0) return 0;
+      if (limit - at >= kMaxPiece) return kFar;
+      at -= kStretch;
+      lfs = Scan::lineFeeds(text + at);
+    }
+    return at + static_cast<size_t>(highestSetBit(lfs)) + 1;
+  }
+
+  // As inStep, for a skip that leaves its pieces uncounted (pieces is 0): only where the two
+  // texts part is looked for, kBlock bytes at a time, and the run ends just past the last LF
+  // before. Every LF ends a piece, and up to an LF the same bytes hold the same pieces on both
+  // sides, however they split: a CR, dropped on both, moves a piece's end by its length on both.
+  // Where lines are longer than a piece (no LF in the first two stretches, or none in the
+  // kMaxPiece bytes before the stop), inStep answers, which takes pieces ended by their length.
+  static StepRun sameLines(const char* one, const char* two, size_t avail) {
+    if (avail < 2 * kStretch || (Scan::lineFeeds(one) | Scan::lineFeeds(one + kStretch)) == 0)
+      return inStep(one, two, avail);
+    size_t at = 0;
+    while (avail - at >= kBlock && Scan::sameBlockBytes(one + at, two + at, foldCase)) at += kBlock;
+    size_t stop = avail, limit = at;  // the first byte that differs; the bytes looked at
+    for (; avail - at >= kStretch; at += kStretch) {
+      Mask differ = Scan::compare(one + at, two + at, foldCase).stop;
+      limit = at + kStretch;
+      if (differ != 0) {
+        stop = limit = at + static_cast<size_t>(lowestSetBit(differ));
+        break;
+      }
+    }
+    size_t end = pastLastLf(one, limit);
+    if (end == kFar) return inStep(one, two, avail);
+    return StepRun{end, 0, stop};
+  }
 };
 
 }  // namespace

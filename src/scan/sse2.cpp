@@ -27,13 +27,18 @@ inline __m128i breaks16(__m128i x) {
   return _mm_or_si128(lfOrCr, _mm_cmpeq_epi8(x, _mm_set1_epi8(0x1a)));
 }
 
-// 0x20 where x holds a letter, a-z or A-Z; zero elsewhere. Or-ed into both sides, it makes the
-// two cases of a letter the same and leaves every other byte as it is.
-inline __m128i letterBits16(__m128i x) {
+// All ones where x holds a letter, a-z or A-Z.
+inline __m128i letters16(__m128i x) {
   // x | 0x20 moved by 128 - 'a': a-z, and so A-Z, fall on -128 to -103.
   __m128i moved = _mm_add_epi8(_mm_or_si128(x, _mm_set1_epi8(0x20)),
                                _mm_set1_epi8(static_cast<char>(128 - 'a')));
-  return _mm_and_si128(_mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), moved), _mm_set1_epi8(0x20));
+  return _mm_cmpgt_epi8(_mm_set1_epi8(-128 + 26), moved);
+}
+
+// 0x20 where x holds a letter, a-z or A-Z; zero elsewhere. Or-ed into both sides, it makes the
+// two cases of a letter the same and leaves every other byte as it is.
+inline __m128i letterBits16(__m128i x) {
+  return _mm_and_si128(letters16(x), _mm_set1_epi8(0x20));
 }
 
 // All ones where x and y are the same: equal, or with foldCase the same letter in either case
@@ -141,6 +146,28 @@ struct Sse2Scan {
       return !anyBits16(differ) && crsWithoutCtrlZ(one, block.cr);
     return true;
   }
+  // The block of the skip that leaves its pieces uncounted: the same and no Ctrl-Z, its
+  // differences and Ctrl-Zs or-ed together and tested once. With foldCase, bytes that differ in
+  // 0x20 alone are the same where x holds a letter (y then holds it in the other case): the other
+  // bits of the differences go into one vector (differ), the 0x20 of those where x holds no
+  // letter into a second (apart), which spares the letter test a mask of its own.
+  static bool sameBlockBytes(const char* one, const char* two, bool foldCase) {
+    __m128i differ = _mm_setzero_si128(), apart = _mm_setzero_si128();
+#pragma GCC unroll 4
+    for (size_t k = 0; k < kBlock; k += 16) {
+      // Each value is used last by the instruction that overwrites it, so that no vector needs
+      // a copy; the Ctrl-Z is looked for in x, since a byte that differs stops the run anyway.
+      __m128i x = load16(one + k);
+      __m128i d = _mm_xor_si128(load16(two + k), x);
+      if (foldCase) {  // differ keeps all but 0x20, d that where x holds no letter
+        differ = _mm_or_si128(differ, d);
+        d = _mm_andnot_si128(letters16(load16(one + k)), d);
+      }
+      apart = _mm_or_si128(apart, _mm_or_si128(d, _mm_cmpeq_epi8(x, _mm_set1_epi8(0x1a))));
+    }
+    if (foldCase) differ = _mm_andnot_si128(_mm_set1_epi8(0x20), differ);
+    return !anyBits16(_mm_or_si128(differ, apart));
+  }
   // For a block that holds a byte from CR to Ctrl-Z: false where it holds a Ctrl-Z, else
   // whether it holds a CR in cr. Out of line, so that the block's loop keeps no vector for it.
   __attribute__((noinline)) static bool crsWithoutCtrlZ(const char* block, bool& cr) {
@@ -164,7 +191,9 @@ struct Sse2Scan {
     } while (m == 0);
     return k + static_cast<size_t>(highestSetBit(m)) + 1;
   }
-  static int count(Mask m) { return countBits(m); }
+  static int count(Mask m) {
+    return countBits(m);
+  }
   static_assert(kVector == 32, "two compares for the masks of a vector");
   static uint32_t sameBytes(const char* a, const char* b, bool foldCase) {
     return same16(a, b, foldCase) | same16(a + 16, b + 16, foldCase) << 16;
@@ -248,6 +277,11 @@ namespace sse2 {
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                    bool foldCase) {
   return samePiecesBy<Sse2Scan>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
+SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                            bool foldCase) {
+  return samePiecesUncountedBy<Sse2Scan>(one, sizeOne, two, sizeTwo, foldCase);
 }
 
 const char* findSpecial(const char* p, const char* limit) {
