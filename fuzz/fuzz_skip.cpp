@@ -2,8 +2,9 @@
 // fuzz data or on one text and a copy of it with other line ends or the other case (and other
 // bytes behind a Ctrl-Z), each in a buffer of its exact size: what a form takes holds exactly the
 // pieces it counts, the same on both sides, whole; and forms that look at as many bytes at a time
-// agree. The comparisons hand the skip only texts of 16 KiB or more to a vector form other than
-// SSE2; here every form sees every input.
+// agree. Each form's skip that may leave its pieces uncounted is held to the same. The comparisons
+// hand the skip only texts of 16 KiB or more to a vector form other than SSE2; here every form
+// sees every input.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -27,6 +28,14 @@ bool sound(const std::string& one, const std::string& two, bool fold, const Same
         !modelSame(takenOne[i], takenTwo[i], fold))
       return false;
   return true;
+}
+
+// As sound, for a run that may leave its pieces uncounted (0): the pieces it covers on the first
+// side are counted for it.
+bool soundUncounted(const std::string& one, const std::string& two, bool fold, SameRun run) {
+  if (run.pieces == 0 && run.one <= one.size())
+    run.pieces = modelPieces(one.substr(0, run.one)).size();
+  return sound(one, two, fold, run);
 }
 
 }  // namespace
@@ -64,6 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const ScanForm& form : forms) {
     SameRun run = form.samePieces(bufOne.data(), bufOne.size(), bufTwo.data(), bufTwo.size(), fold);
     if (!sound(one, two, fold, run)) abort();
+    SameRun lines =
+        form.samePiecesUncounted(bufOne.data(), bufOne.size(), bufTwo.data(), bufTwo.size(), fold);
+    if (!soundUncounted(one, two, fold, lines)) abort();
     if (last && last->stretch == form.stretch && last->crLfWidth == form.crLfWidth &&
         (run.one != lastRun.one || run.two != lastRun.two || run.pieces != lastRun.pieces))
       abort();
