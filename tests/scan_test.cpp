@@ -570,6 +570,68 @@ TEST(SamePieces, StopsCrLfLinesAtEveryPlaceOfAVector) {
   expectRuns(cases, false);
 }
 
+// CR LF lines against LF lines placed against the halves of the 64-byte vectors in which the
+// CRs are dropped: 0 to 5 CRs in a 32-byte half (a half of three or more takes another way), a
+// CR as the last byte of a half and of the vector (its LF the next one's first byte), a CR LF
+// across the two halves, CRs in both halves, and a vector that begins with a CR. Each layout
+// of line lengths is taken whole, and stops at the start of the line where a difference is put
+// in it, in its first character or its CR LF's CR (made a letter); the texts start at an offset
+// from 0 to 3 so that the vectors fall at every place of those lines.
+TEST(SamePieces, DropsTheCrsOfEveryLayoutOfAVector) {
+  const std::vector<std::vector<size_t>> layouts = {
+      {30, 31, 40},         // CRs at 30 and 63 of the 64 bytes: the last of a half, of the vector
+      {29, 32, 40},         // a CR at 31, its LF at 32: across the halves
+      {62, 20},             // a CR at 62, its LF at 63
+      {63, 20},             // a CR as the vector's last byte, its LF the next one's first
+      {0, 0, 0, 5, 60},     // three CRs in the first half
+      {2, 2, 2, 2, 2, 60},  // five
+      {10, 10, 10, 10, 10, 10, 10},  // three in each half
+      {40, 1, 1, 1, 40},             // three in the second half
+      {14, 14, 40},                  // two in the first half, one in the second
+      {5, 40, 5, 40}};
+  const std::string tailOne(300, '1'), tailTwo(300, '2');
+  std::vector<SkipCase> cases;
+  for (const std::vector<size_t>& layout : layouts) {
+    for (size_t from = 0; from < 4; ++from) {
+      std::vector<size_t> lengths(20, 7);
+      lengths.push_back(from);
+      for (int round = 0; round < 8; ++round)
+        lengths.insert(lengths.end(), layout.begin(), layout.end());
+      const std::string crs = linesOf(lengths, "\r\n"), lfs = linesOf(lengths, "\n");
+      const std::string name = "layout " + std::to_string(layout[0]) + "," +
+                               std::to_string(layout[1]) + " from " + std::to_string(from);
+      cases.push_back(
+          {name, crs + tailOne, lfs + tailTwo, {crs.size(), lfs.size(), lengths.size()}});
+      cases.push_back({"LF against CR LF, " + name,
+                       lfs + tailOne,
+                       crs + tailTwo,
+                       {lfs.size(), crs.size(), lengths.size()}});
+      // Differences in the lines of the fifth round of the layout.
+      size_t start = 0, startLf = 0, line = 0;
+      for (; line < 21 + 4 * layout.size(); ++line) {
+        start += lengths[line] + 2;
+        startLf += lengths[line] + 1;
+      }
+      for (size_t k = 0; k < layout.size(); ++k, ++line) {
+        const SameRun stop = {start, startLf, line};
+        const std::string where = name + ", line " + std::to_string(line);
+        if (lengths[line] > 0) {
+          std::string lfsChanged = lfs;
+          lfsChanged[startLf] = '#';
+          cases.push_back({"a difference in " + where, crs + tailOne, lfsChanged + tailTwo, stop});
+        }
+        std::string crsChanged = crs;
+        crsChanged[start + lengths[line]] = 'x';
+        cases.push_back({"a CR changed in " + where, crsChanged + tailOne, lfs + tailTwo, stop});
+        start += lengths[line] + 2;
+        startLf += lengths[line] + 1;
+      }
+    }
+  }
+  expectRuns(cases, false);
+  expectRuns(cases, true);
+}
+
 // A Ctrl-Z at the same place on both sides of CR LF lines against LF lines, in a vector of the
 // LF side that holds no LF, one, two or many: lines of 0 to 70 characters, the Ctrl-Z in the
 // first, a middle or the last character of each of 40 lines in a row (for empty lines, a line
