@@ -175,7 +175,8 @@ struct SkipCase {
 };
 
 // The skip of form on each case, with fold as given, in buffers of exactly the cases' sizes:
-// just the expected run, and a sound one.
+// just the expected run, and a sound one. The skip that may leave its pieces uncounted takes a
+// sound run too, and where the expected one ends in an LF, at least as much.
 template <typename Cases>
 void expectSkips(const ScanForm& form, const Cases& cases, bool fold = false) {
   for (const SkipCase& c : cases) {
@@ -187,6 +188,13 @@ void expectSkips(const ScanForm& form, const Cases& cases, bool fold = false) {
     SCOPED_TRACE(form.name);
     SCOPED_TRACE(c.name);
     expectSound(c.a, c.b, fold, run, 0);
+    SameRun lines = form.samePiecesUncounted(a.data(), a.size(), b.data(), b.size(), fold);
+    if (lines.pieces == 0) lines.pieces = modelPieces(c.a.substr(0, lines.one)).size();
+    SCOPED_TRACE("uncounted");
+    expectSound(c.a, c.b, fold, lines, 0);
+    if (c.expected.one > 0 && c.a[c.expected.one - 1] == '\n') {
+      EXPECT_GE(lines.one, c.expected.one) << form.name << " uncounted: " << c.name;
+    }
   }
 }
 
@@ -570,9 +578,9 @@ TEST(SamePieces, StopsCrLfLinesAtEveryPlaceOfAVector) {
   expectRuns(cases, false);
 }
 
-// CR LF lines against LF lines placed against the halves of the 64-byte vectors in which the
-// CRs are dropped: 0 to 5 CRs in a 32-byte half (a half of three or more takes another way), a
-// CR as the last byte of a half and of the vector (its LF the next one's first byte), a CR LF
+// CR LF lines against LF lines placed against the halves of the 64-byte vectors in which a form
+// drops the CRs (AVX-512's compress): 0 to 5 CRs in a 32-byte half, a CR as the last byte of a
+// half and of the vector (its LF the next one's first byte), a CR LF
 // across the two halves, CRs in both halves, and a vector that begins with a CR. Each layout
 // of line lengths is taken whole, and stops at the start of the line where a difference is put
 // in it, in its first character or its CR LF's CR (made a letter); the texts start at an offset
@@ -967,7 +975,8 @@ void putStop(Stop stop, size_t i, size_t j, std::string& one, std::string& two) 
 // the start of the piece that holds the stop or earlier, and take whole pieces the same on both
 // sides. The bytes behind each stop differ, so that a run past one is also a wrong count. A
 // line long enough to end a piece by its length need not stop the skip, but it must be taken
-// whole. The skip that leaves its pieces uncounted is held to the same.
+// whole. The skip that leaves its pieces uncounted is held to the same, but that a lone CR,
+// which the reader drops (alone or before a CR LF), need not stop it either.
 TEST(SamePieces, StopsAtEveryStopOnEveryPath) {
   const std::vector<std::vector<size_t>> shapes = {
       {100}, {70}, {40}, {31}, {20}, {15}, {9}, {5}, {2}, {0}, {0, 3, 1, 30, 7, 0, 12, 2, 61, 4}};
@@ -1028,7 +1037,11 @@ TEST(SamePieces, StopsAtEveryStopOnEveryPath) {
                                run.two <= two.size() &&
                                endsAtPiece(one, model.endOne, run, run.one) &&
                                endsAtPiece(two, model.endTwo, run, run.two);
-                  if (sound && (run.pieces <= i || stop == Stop::longLine)) continue;
+                  // A lone CR (or the first of CR CR LF), dropped on its side, need not stop
+                  // the uncounted skip.
+                  if (sound && (run.pieces <= i || stop == Stop::longLine ||
+                                (uncounted && (stop == Stop::loneCr || stop == Stop::crCrLf))))
+                    continue;
                   if (++failures <= 20)
                     ADD_FAILURE() << form.name << (uncounted ? " uncounted" : "") << ": "
                                   << stopName(stop) << " in line " << i << ", character " << j

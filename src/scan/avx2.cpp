@@ -57,6 +57,86 @@ inline __m256i crOrCtrlZ32(__m256i x) {
   return _mm256_cmpeq_epi8(_mm256_shuffle_epi8(table, x), x);
 }
 
+// 64 zero bytes, then 64 of all ones: windows, the 32 bytes at kFromByte + 64 - p all ones
+// from byte p on, for p from 0 to 64.
+alignas(64) constexpr char kFromByte[128] = {
+    0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+    0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+    0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+    -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+// The windows from byte p on of a 64-byte vector: its low 32 bytes at windowAt(p), the high
+// 32 bytes behind them.
+inline const char* windowAt(uint64_t p) {
+  return kFromByte + 64 - p;
+}
+// A window loaded as it is: the compiler, which knows the table, would make a compare of each.
+inline __m256i window(const char* w) {
+  __m256i x = load32(w);
+  __asm__("" : "+x"(x));
+  return x;
+}
+inline __m256i bytesFrom(uint64_t p) {
+  return window(windowAt(p));
+}
+
+// Nonzero where the 64 bytes at c, with CRs crs, three at most, left out, differ from those at
+// l, without a branch. Where the CRs are at p1, p2 and p3 (64 for none), byte j of what is kept
+// is byte j of c below p1, of c + 1 from p1 on, of c + 2 from p2 - 1 on and of c + 3 from
+// p3 - 2 on: three blends for each half of it, their windows at p1, q = p2 - 1 and r = p3 - 2
+// (64 where there is no such CR: tzcnt of the CRs behind it, moved down, is then 64 too). The
+// last bytes kept, as many as the CRs, are those of the next vector with their own CRs: they
+// are left out of the compare, and the next vector compares those bytes of l itself. Compared
+// here, they could make no wrong "same": up to the first CR among them they are the bytes that
+// the next vector keeps too, and a CR there is one that it drops, which then compares the LF
+// behind it with the byte of l that this one compares with the CR. But a valid vector would
+// fail wherever the next begins with a CR.
+inline __m256i keptOfThreeDiffer(const char* c, const char* l, uint64_t crs, bool foldCase) {
+  // tzcnt gives 64 where no bit is set, without a branch.
+  uint64_t second = _blsr_u64(crs);
+  uint64_t p1 = _tzcnt_u64(crs), q = _tzcnt_u64(second >> 1),
+           r = _tzcnt_u64(_blsr_u64(second) >> 2);
+  const char* w1 = windowAt(p1);
+  const char* w2 = windowAt(q);
+  const char* w3 = windowAt(r);
+  __m256i low = _mm256_blendv_epi8(load32(c), load32(c + 1), window(w1));
+  low = _mm256_blendv_epi8(low, load32(c + 2), window(w2));
+  low = _mm256_blendv_epi8(low, load32(c + 3), window(w3));
+  __m256i high = _mm256_blendv_epi8(load32(c + 32), load32(c + 33), window(w1 + 32));
+  high = _mm256_blendv_epi8(high, load32(c + 34), window(w2 + 32));
+  high = _mm256_blendv_epi8(high, load32(c + 35), window(w3 + 32));
+  __m256i past = load32(kFromByte + 32 + _mm_popcnt_u64(crs));  // from byte 32 less the CRs on
+  return _mm256_or_si256(differ32(low, load32(l), foldCase),
+                         _mm256_andnot_si256(past, differ32(high, load32(l + 32), foldCase)));
+}
+// The 32 bytes at h with their CRs left out, any number of them, for lines of a few
+// characters: the last CR is left out first, each byte above it moved down by one, so that the
+// places of the CRs below it hold. The bytes moved in at the top are zero. In registers, so
+// that it reads nothing past h.
+__attribute__((noinline)) __m256i keptOfAny(const char* h, uint32_t crs) {
+  __m256i x = load32(h);
+  for (; crs != 0; crs &= ~(uint32_t{1} << highestSetBit(crs))) {
+    // x moved down by one byte, across the two lanes: byte j is x's byte j + 1.
+    __m256i down = _mm256_alignr_epi8(_mm256_permute2x128_si256(x, x, 0x81), x, 1);
+    x = _mm256_blendv_epi8(x, down, bytesFrom(static_cast<uint64_t>(highestSetBit(crs))));
+  }
+  return x;
+}
+// The same as keptOfThreeDiffer for any number of CRs, half by half; the bytes kept of each are
+// compared in the first 32 less its CRs alone, as there.
+__attribute__((noinline)) __m256i keptOfAnyDiffer(const char* c, const char* l, uint64_t crs,
+                                                  bool foldCase) {
+  uint32_t low = static_cast<uint32_t>(crs), high = static_cast<uint32_t>(crs >> 32);
+  size_t lowCount = static_cast<size_t>(_mm_popcnt_u32(low));
+  __m256i bad = _mm256_andnot_si256(load32(kFromByte + 32 + lowCount),
+                                    differ32(keptOfAny(c, low), load32(l), foldCase));
+  __m256i pastHigh = load32(kFromByte + 32 + _mm_popcnt_u32(high));
+  return _mm256_or_si256(
+      bad, _mm256_andnot_si256(
+               pastHigh, differ32(keptOfAny(c + 32, high), load32(l + 32 - lowCount), foldCase)));
+}
+
 struct Avx2Scan {
   static constexpr CrLf kCrLf = CrLf::shiftedVectors;
   using Mask = uint64_t;
@@ -143,6 +223,21 @@ struct Avx2Scan {
     return low | high << 32;
   }
   static int count(Mask m) { return static_cast<int>(_mm_popcnt_u64(m)); }
+  static_assert(kWideVector == 64, "two halves of 32 bytes for a vector of crLfDroppedLines");
+  // For the skip that leaves its pieces uncounted: whether the 64 bytes at c with every CR left
+  // out are the same as the bytes at l, which hold no Ctrl-Z. Four CRs or more (lines of some
+  // 15 characters or fewer) take the slower way.
+  static DroppedCrs dropAllCrs(const char* c, const char* l, bool foldCase) {
+    const __m256i cr = _mm256_set1_epi8('\r'), ctrlZ = _mm256_set1_epi8(0x1a);
+    uint64_t crs = bits32(_mm256_cmpeq_epi8(load32(c), cr)) |
+                   bits32(_mm256_cmpeq_epi8(load32(c + 32), cr)) << 32;
+    __m256i bad = __builtin_expect(_blsr_u64(_blsr_u64(_blsr_u64(crs))) == 0, 1)
+                      ? keptOfThreeDiffer(c, l, crs, foldCase)
+                      : keptOfAnyDiffer(c, l, crs, foldCase);
+    bad = _mm256_or_si256(bad, _mm256_or_si256(_mm256_cmpeq_epi8(load32(l), ctrlZ),
+                                               _mm256_cmpeq_epi8(load32(l + 32), ctrlZ)));
+    return DroppedCrs{crs, _mm256_testz_si256(bad, bad) != 0};
+  }
   static_assert(kVector == 32, "one compare for the masks of a vector");
   static uint32_t sameBytes(const char* a, const char* b, bool foldCase) {
     return static_cast<uint32_t>(_mm256_movemask_epi8(equal32(load32(a), load32(b), foldCase)));

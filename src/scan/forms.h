@@ -42,7 +42,7 @@ uint32_t differingBytes(const unsigned char* a, const unsigned char* b);
 enum class Vectors { sse2, avx2, avx512 };
 Vectors widestVectors();
 
-// AVX2, for the skip alone: only where the processor has it (and POPCNT).
+// AVX2, for the skip alone: only where the processor has it (and POPCNT and BMI1).
 namespace avx2 {
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, bool foldCase);
 SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,

@@ -54,10 +54,8 @@ struct Skip {
       typename InStep<Scan, foldCase>::StepRun run = InStep<Scan, foldCase>::sameLines(
           one + done.one, two + done.two, restOne < restTwo ? restOne : restTwo);
       if (run.stop < restOne && run.stop < restTwo &&
-          (Lines::takeCrLfPieces(one, sizeOne, done.one, two, sizeTwo, done.two, run.stop,
-                                 done.pieces) ||
-           Lines::takeCrLfPieces(two, sizeTwo, done.two, one, sizeOne, done.one, run.stop,
-                                 done.pieces)))
+          (Lines::takeCrLfLines(one, sizeOne, done.one, two, sizeTwo, done.two, run.stop) ||
+           Lines::takeCrLfLines(two, sizeTwo, done.two, one, sizeOne, done.one, run.stop)))
         continue;
       done.one += run.end;
       done.two += run.end;

@@ -77,6 +77,12 @@ struct DroppedCrs {
   bool same;
 };
 
+// For the skip that leaves its pieces uncounted, whatever a form's kCrLf: dropAllCrs(c, l) ->
+// DroppedCrs, whether the kWideVector bytes at c with every CR left out are the same as the
+// bytes at l, which hold no Ctrl-Z (same; crs, the CRs left out). It may read kDropAllReads
+// bytes at c: a form without a compress loads the vector moved by up to three bytes.
+constexpr size_t kDropAllReads = kWideVector + 3;
+
 // Whether a Scan has a member of that name, of any type.
 #define DUET_SCAN_MEMBER(Name, member)               \
   template <typename Scan, typename = void>          \
@@ -94,6 +100,7 @@ DUET_SCAN_MEMBER(HasCrLfVector, crLfVector)
 DUET_SCAN_MEMBER(HasCrLfVectorAnyLfs, crLfVectorAnyLfs)
 DUET_SCAN_MEMBER(HasDropCrs, dropCrs)
 DUET_SCAN_MEMBER(HasDropCrsBlock, dropCrsBlock)
+DUET_SCAN_MEMBER(HasDropAllCrs, dropAllCrs)
 #undef DUET_SCAN_MEMBER
 
 // A form's members are those of the strategy its kCrLf names: a member misspelled, or one of
@@ -354,6 +361,57 @@ struct CrLfLines {
     Tally::took(SkipWay::lineWalk, crAt - walkFrom);
     lfAt = static_cast<size_t>(lfNext - lfText);
     return pieces;
+  }
+
+  // For the skip that leaves its pieces uncounted (dropAllCrs): lines that end in CR LF in
+  // crText and in LF in lfText, kWideVector bytes of crText at a time with every CR left out, as
+  // long as what is left is the same as the bytes of lfText that follow. Neither the CRs nor
+  // the lengths of the lines need looking at: where two texts hold the same bytes but for CRs,
+  // they hold the same pieces (every CR is dropped), and the last LF passed on one side is the
+  // same LF as the last passed on the other. Stops where a vector is not the same or too few
+  // bytes are left, and moves crAt and lfAt to the start of the line in progress on each side.
+  static void crLfDroppedLines(const char* crText, size_t crSize, size_t& crAt, const char* lfText,
+                               size_t lfSize, size_t& lfAt) {
+    constexpr size_t kWide = kWideVector;
+    if (crSize - crAt < kDropAllReads || lfSize - lfAt < kWide) return;
+    const char* const crFrom = crText + crAt;
+    const char* const lfFrom = lfText + lfAt;
+    const char* const crLast = crText + (crSize - kDropAllReads);  // the last starts allowed
+    const char* const lfLast = lfText + (lfSize - kWide);
+    const char* c = crFrom;
+    const char* l = lfFrom;
+    while (c <= crLast && l <= lfLast) {
+      DroppedCrs v = Scan::dropAllCrs(c, l, foldCase);
+      if (!v.same) break;
+      c += kWide;
+      l += kWide - static_cast<size_t>(Scan::count(v.crs));
+    }
+    crAt = static_cast<size_t>(lineStart(crFrom, c) - crText);
+    lfAt = static_cast<size_t>(lineStart(lfFrom, l) - lfText);
+    Tally::took(SkipWay::droppedCrs, static_cast<size_t>(crText + crAt - crFrom));
+  }
+
+  // As takeCrLfPieces, for the skip that leaves its pieces uncounted: where the form has
+  // dropAllCrs, the lines behind the piece at stop are taken by crLfDroppedLines first, and by
+  // crLfPieces from where it stops.
+  static bool takeCrLfLines(const char* crText, size_t crSize, size_t& crAt, const char* lfText,
+                            size_t lfSize, size_t& lfAt, size_t stop) {
+    uint64_t pieces = 0;
+    if constexpr (!HasDropAllCrs<Scan>::value) {
+      return takeCrLfPieces(crText, crSize, crAt, lfText, lfSize, lfAt, stop, pieces);
+    } else {
+      const char* cr = crText + crAt + stop;
+      if (!(cr[0] == '\r' && lfText[lfAt + stop] == '\n' && crAt + stop + 1 < crSize &&
+            cr[1] == '\n'))
+        return false;
+      crAt += stop + 2;
+      lfAt += stop + 1;
+      Tally::took(SkipWay::inStep, stop);
+      Tally::took(SkipWay::lineWalk, 2);  // the CR LF where the run stopped
+      crLfDroppedLines(crText, crSize, crAt, lfText, lfSize, lfAt);
+      crLfPieces(crText, crSize, crAt, lfText, lfSize, lfAt);
+      return true;
+    }
   }
 
   // Where an in-step run stopped at offset stop of both: when the piece there ends in CR LF in

@@ -18,7 +18,8 @@ Vectors widestVectors() {
   __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
   if ((low & 0x06) != 0x06) return Vectors::sse2;
   __cpuid_count(7, 0, a, b, c, d);
-  if (!(b & bit_AVX2)) return Vectors::sse2;
+  // The AVX2 form counts on BMI1 too, which every processor with AVX2 has.
+  if (!(b & bit_AVX2) || !(b & bit_BMI)) return Vectors::sse2;
   bool wide =
       (low & 0xe0) == 0xe0 && (b & bit_AVX512F) && (b & bit_AVX512BW) && (c & bit_AVX512VBMI2);
   return wide ? Vectors::avx512 : Vectors::avx2;
