@@ -579,7 +579,8 @@ TEST(SamePieces, StopsCrLfLinesAtEveryPlaceOfAVector) {
 }
 
 // CR LF lines against LF lines placed against the halves of the 64-byte vectors in which a form
-// drops the CRs (AVX-512's compress): 0 to 5 CRs in a 32-byte half, a CR as the last byte of a
+// drops the CRs (AVX-512's compress; AVX2's blends, where the pieces go uncounted, which take
+// four CRs and more another way): 0 to 5 CRs in a 32-byte half, a CR as the last byte of a
 // half and of the vector (its LF the next one's first byte), a CR LF
 // across the two halves, CRs in both halves, and a vector that begins with a CR. Each layout
 // of line lengths is taken whole, and stops at the start of the line where a difference is put
