@@ -186,8 +186,8 @@ struct InStep {
     size_t at = (limit - 1) / kStretch * kStretch;
     Mask lfs = static_cast<Mask>(Scan::lineFeeds(text + at) & bitsBelow(limit - at));
     while (lfs == 0) {
-      if (at == 0) return 0;
       if (limit - at >= kMaxPiece) return kFar;
+      if (at == 0) return 0;
       at -= kStretch;
       lfs = Scan::lineFeeds(text + at);
     }
