@@ -1277,3 +1277,52 @@ TEST(SkipWays, EachFormTakesCrLfLinesByItsOwnWay) {
   }
   EXPECT_EQ(checked, 2 * (linkedScanForms().size() - 1));
 }
+
+// The same for the skip that leaves its pieces uncounted: AVX2 drops every CR there, the others
+// take the way of their counted skip. Near the end of the text, where too few bytes are left
+// for its vectors, a form may hand a line or two to the counted way.
+TEST(SkipWays, EachFormTakesCrLfLinesUncountedByItsOwnWay) {
+  struct Way {
+    const char* form;
+    SameRun (*tallied)(const char*, size_t, const char*, size_t, bool);
+    SkipWay way;
+  };
+  const Way ways[] = {
+    {"words", words::samePiecesUncountedTallied, SkipWay::lineWalk},
+#if DUET_SCAN_X86_64
+    {"sse2", sse2::samePiecesUncountedTallied, SkipWay::shiftedVectors},
+    {"avx2", avx2::samePiecesUncountedTallied, SkipWay::droppedCrs},
+    {"avx512", avx512::samePiecesUncountedTallied, SkipWay::droppedCrs},
+#elif DUET_SCAN_AARCH64
+    {"neon", neon::samePiecesUncountedTallied, SkipWay::anyLfs},
+#endif
+  };
+  const SkipWay crLfWays[] = {SkipWay::droppedCrs, SkipWay::shiftedVectors, SkipWay::anyLfs};
+  std::string unix;
+  for (int i = 0; i < 2000; ++i) unix += "line " + std::to_string(i) + " of the text, shortish\n";
+  const std::string dos = withCrLf(unix);
+  size_t checked = 0;
+  for (const ScanForm& form : kScanForms) {
+    if (!form.runs()) continue;
+    const Way* way = nullptr;
+    for (const Way& w : ways)
+      if (std::string(w.form) == form.name) way = &w;
+    ASSERT_NE(way, nullptr) << form.name << " has no way in this test";
+    for (bool dosFirst : {true, false}) {
+      const std::string& one = dosFirst ? dos : unix;
+      const std::string& two = dosFirst ? unix : dos;
+      std::vector<char> bufOne(one.begin(), one.end()), bufTwo(two.begin(), two.end());
+      skipTally = SkipTally{};
+      SameRun run = way->tallied(bufOne.data(), bufOne.size(), bufTwo.data(), bufTwo.size(), false);
+      EXPECT_GT(run.one, one.size() - 200) << form.name;
+      EXPECT_GT(skipTally[way->way], dos.size() * 9 / 10) << form.name << " " << dosFirst;
+      for (SkipWay other : crLfWays) {
+        if (other != way->way) {
+          EXPECT_LT(skipTally[other], 200u) << form.name << " " << static_cast<int>(other);
+        }
+      }
+      ++checked;
+    }
+  }
+  EXPECT_EQ(checked, 2 * (linkedScanForms().size() - 1));
+}

@@ -291,6 +291,11 @@ SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size
   return samePiecesBy<Avx2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
 }
 
+SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                                   bool foldCase) {
+  return samePiecesUncountedBy<Avx2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
 }  // namespace avx2
 #else
 namespace avx2 {

@@ -168,6 +168,11 @@ SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size
   return samePiecesBy<Avx512Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
 }
 
+SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                                   bool foldCase) {
+  return samePiecesUncountedBy<Avx512Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
 }  // namespace avx512
 #else
 namespace avx512 {

@@ -278,6 +278,11 @@ SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size
   return samePiecesBy<NeonScan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
 }
 
+SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                                   bool foldCase) {
+  return samePiecesUncountedBy<NeonScan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
 }  // namespace neon
 #else
 namespace neon {

@@ -270,6 +270,11 @@ SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size
   return samePiecesBy<Sse2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
 }
 
+SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                                   bool foldCase) {
+  return samePiecesUncountedBy<Sse2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
 }  // namespace sse2
 #else
 namespace sse2 {

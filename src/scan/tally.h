@@ -29,11 +29,14 @@ struct CountingTally {
   static void took(SkipWay way, size_t n) { skipTally.bytes[static_cast<size_t>(way)] += n; }
 };
 
-// Each form's samePieces, counting into skipTally: only in the tests' build of the forms.
+// Each form's samePieces and samePiecesUncounted, counting into skipTally: only in the tests'
+// build of the forms.
 #define DUET_TALLIED_SKIP(form)                                                               \
   namespace form {                                                                            \
   SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, \
                             bool foldCase);                                                   \
+  SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two,        \
+                                     size_t sizeTwo, bool foldCase);                          \
   }
 DUET_TALLIED_SKIP(words)
 DUET_TALLIED_SKIP(sse2)

@@ -161,6 +161,11 @@ SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size
                   : Skip<WordScan, false, CountingTally>::all(one, sizeOne, two, sizeTwo);
 }
 
+SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                                   bool foldCase) {
+  return samePiecesUncountedBy<WordScan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
+}
+
 }  // namespace words
 #else
 namespace words {
