@@ -153,10 +153,11 @@ struct Sse2Scan {
   // letter into a second (apart), which spares the letter test a mask of its own.
   static bool sameBlockBytes(const char* one, const char* two, bool foldCase) {
     __m128i differ = _mm_setzero_si128(), apart = _mm_setzero_si128();
+    // Four compares to a turn of the loop: all sixteen at once kept more vectors than there are
+    // registers, and those went to the stack.
 #pragma GCC unroll 4
     for (size_t k = 0; k < kBlock; k += 16) {
-      // Each value is used last by the instruction that overwrites it, so that no vector needs
-      // a copy; the Ctrl-Z is looked for in x, since a byte that differs stops the run anyway.
+      // The Ctrl-Z is looked for in x alone: a byte that differs stops the run anyway.
       __m128i x = load16(one + k);
       __m128i d = _mm_xor_si128(load16(two + k), x);
       if (foldCase) {  // differ keeps all but 0x20, d that where x holds no letter
