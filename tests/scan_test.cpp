@@ -1028,6 +1028,8 @@ TEST(SamePieces, StopsAtEveryStopOnEveryPath) {
               std::vector<char> bufOne(one.begin(), one.end()), bufTwo(two.begin(), two.end());
               for (const ScanForm& form : forms)
                 for (bool uncounted : {false, true}) {
+                  // A form whose uncounted skip is its counted one is looked at once.
+                  if (uncounted && form.samePiecesUncounted == form.samePieces) continue;
                   SameRun run = uncounted ? withPiecesCounted(form.samePiecesUncounted(
                                                                   bufOne.data(), one.size(),
                                                                   bufTwo.data(), two.size(), fold),
