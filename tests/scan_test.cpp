@@ -1229,76 +1229,17 @@ TEST(ScanChoice, TakesTheWidestVectorsForTheSkip) {
 }
 #endif
 
-// Which way the skip takes a DOS text against its Unix copy, for each form the processor runs:
-// the AVX-512 form by dropping CRs, AVX2 and SSE2 by shifted vectors, NEON by its vectors with
-// any LFs, the words by the line walk. A form that fell back to the line walk unseen fails here.
-TEST(SkipWays, EachFormTakesCrLfLinesByItsOwnWay) {
-  struct Way {
-    const char* form;
-    SameRun (*tallied)(const char*, size_t, const char*, size_t, bool);
-    SkipWay way;
-  };
-  const Way ways[] = {
-    {"words", words::samePiecesTallied, SkipWay::lineWalk},
-#if DUET_SCAN_X86_64
-    {"sse2", sse2::samePiecesTallied, SkipWay::shiftedVectors},
-    {"avx2", avx2::samePiecesTallied, SkipWay::shiftedVectors},
-    {"avx512", avx512::samePiecesTallied, SkipWay::droppedCrs},
-#elif DUET_SCAN_AARCH64
-    {"neon", neon::samePiecesTallied, SkipWay::anyLfs},
-#endif
-  };
-  const SkipWay crLfWays[] = {SkipWay::droppedCrs, SkipWay::shiftedVectors, SkipWay::anyLfs,
-                              SkipWay::lineWalk};
-  std::string unix;
-  for (int i = 0; i < 2000; ++i) unix += "line " + std::to_string(i) + " of the text, shortish\n";
-  const std::string dos = withCrLf(unix);
-  size_t checked = 0;
-  for (const ScanForm& form : kScanForms) {
-    if (!form.runs()) continue;
-    const Way* way = nullptr;
-    for (const Way& w : ways)
-      if (std::string(w.form) == form.name) way = &w;
-    ASSERT_NE(way, nullptr) << form.name << " has no way in this test";
-    for (bool dosFirst : {true, false}) {
-      const std::string& one = dosFirst ? dos : unix;
-      const std::string& two = dosFirst ? unix : dos;
-      std::vector<char> bufOne(one.begin(), one.end()), bufTwo(two.begin(), two.end());
-      skipTally = SkipTally{};
-      SameRun run = way->tallied(bufOne.data(), bufOne.size(), bufTwo.data(), bufTwo.size(), false);
-      EXPECT_GT(run.pieces, 1990u) << form.name;
-      // Nearly all the DOS text by the form's own way, none by another vector strategy.
-      EXPECT_GT(skipTally[way->way], dos.size() * 9 / 10) << form.name << " " << dosFirst;
-      for (SkipWay other : crLfWays) {
-        if (other != way->way && other != SkipWay::lineWalk) {
-          EXPECT_EQ(skipTally[other], 0u) << form.name << " " << static_cast<int>(other);
-        }
-      }
-      ++checked;
-    }
-  }
-  EXPECT_EQ(checked, 2 * (linkedScanForms().size() - 1));
-}
+// The way a form's skip takes lines that end in CR LF on one side, and its tallied skip.
+struct CrLfWay {
+  const char* form;
+  SameRun (*tallied)(const char*, size_t, const char*, size_t, bool);
+  SkipWay way;
+};
 
-// The same for the skip that leaves its pieces uncounted: AVX2 drops every CR there, the others
-// take the way of their counted skip. Near the end of the text, where too few bytes are left
-// for its vectors, a form may hand a line or two to the counted way.
-TEST(SkipWays, EachFormTakesCrLfLinesUncountedByItsOwnWay) {
-  struct Way {
-    const char* form;
-    SameRun (*tallied)(const char*, size_t, const char*, size_t, bool);
-    SkipWay way;
-  };
-  const Way ways[] = {
-    {"words", words::samePiecesUncountedTallied, SkipWay::lineWalk},
-#if DUET_SCAN_X86_64
-    {"sse2", sse2::samePiecesUncountedTallied, SkipWay::shiftedVectors},
-    {"avx2", avx2::samePiecesUncountedTallied, SkipWay::droppedCrs},
-    {"avx512", avx512::samePiecesUncountedTallied, SkipWay::droppedCrs},
-#elif DUET_SCAN_AARCH64
-    {"neon", neon::samePiecesUncountedTallied, SkipWay::anyLfs},
-#endif
-  };
+// Each form the processor runs, in ways, takes a DOS text against its Unix copy, either first:
+// nearly all of it by its own way, and at most others bytes by another vector way.
+template <size_t N>
+void expectCrLfWays(const CrLfWay (&ways)[N], size_t others) {
   const SkipWay crLfWays[] = {SkipWay::droppedCrs, SkipWay::shiftedVectors, SkipWay::anyLfs};
   std::string unix;
   for (int i = 0; i < 2000; ++i) unix += "line " + std::to_string(i) + " of the text, shortish\n";
@@ -1306,8 +1247,8 @@ TEST(SkipWays, EachFormTakesCrLfLinesUncountedByItsOwnWay) {
   size_t checked = 0;
   for (const ScanForm& form : kScanForms) {
     if (!form.runs()) continue;
-    const Way* way = nullptr;
-    for (const Way& w : ways)
+    const CrLfWay* way = nullptr;
+    for (const CrLfWay& w : ways)
       if (std::string(w.form) == form.name) way = &w;
     ASSERT_NE(way, nullptr) << form.name << " has no way in this test";
     for (bool dosFirst : {true, false}) {
@@ -1320,11 +1261,45 @@ TEST(SkipWays, EachFormTakesCrLfLinesUncountedByItsOwnWay) {
       EXPECT_GT(skipTally[way->way], dos.size() * 9 / 10) << form.name << " " << dosFirst;
       for (SkipWay other : crLfWays) {
         if (other != way->way) {
-          EXPECT_LT(skipTally[other], 200u) << form.name << " " << static_cast<int>(other);
+          EXPECT_LE(skipTally[other], others) << form.name << " " << static_cast<int>(other);
         }
       }
       ++checked;
     }
   }
   EXPECT_EQ(checked, 2 * (linkedScanForms().size() - 1));
+}
+
+// Which way the skip takes a DOS text against its Unix copy, for each form the processor runs:
+// the AVX-512 form by dropping CRs, AVX2 and SSE2 by shifted vectors, NEON by its vectors with
+// any LFs, the words by the line walk. A form that fell back to the line walk unseen fails here.
+TEST(SkipWays, EachFormTakesCrLfLinesByItsOwnWay) {
+  const CrLfWay ways[] = {
+    {"words", words::samePiecesTallied, SkipWay::lineWalk},
+#if DUET_SCAN_X86_64
+    {"sse2", sse2::samePiecesTallied, SkipWay::shiftedVectors},
+    {"avx2", avx2::samePiecesTallied, SkipWay::shiftedVectors},
+    {"avx512", avx512::samePiecesTallied, SkipWay::droppedCrs},
+#elif DUET_SCAN_AARCH64
+    {"neon", neon::samePiecesTallied, SkipWay::anyLfs},
+#endif
+  };
+  expectCrLfWays(ways, 0);
+}
+
+// The same for the skip that leaves its pieces uncounted: AVX2 drops every CR there, the others
+// take the way of their counted skip. Near the end of the text, where too few bytes are left
+// for its vectors, a form may hand a line or two to the counted way.
+TEST(SkipWays, EachFormTakesCrLfLinesUncountedByItsOwnWay) {
+  const CrLfWay ways[] = {
+    {"words", words::samePiecesUncountedTallied, SkipWay::lineWalk},
+#if DUET_SCAN_X86_64
+    {"sse2", sse2::samePiecesUncountedTallied, SkipWay::shiftedVectors},
+    {"avx2", avx2::samePiecesUncountedTallied, SkipWay::droppedCrs},
+    {"avx512", avx512::samePiecesUncountedTallied, SkipWay::droppedCrs},
+#elif DUET_SCAN_AARCH64
+    {"neon", neon::samePiecesUncountedTallied, SkipWay::anyLfs},
+#endif
+  };
+  expectCrLfWays(ways, 200);
 }

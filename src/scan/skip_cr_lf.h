@@ -400,14 +400,7 @@ struct CrLfLines {
     if constexpr (!HasDropAllCrs<Scan>::value) {
       return takeCrLfPieces(crText, crSize, crAt, lfText, lfSize, lfAt, stop, pieces);
     } else {
-      const char* cr = crText + crAt + stop;
-      if (!(cr[0] == '\r' && lfText[lfAt + stop] == '\n' && crAt + stop + 1 < crSize &&
-            cr[1] == '\n'))
-        return false;
-      crAt += stop + 2;
-      lfAt += stop + 1;
-      Tally::took(SkipWay::inStep, stop);
-      Tally::took(SkipWay::lineWalk, 2);  // the CR LF where the run stopped
+      if (!passCrLfAt(crText, crSize, crAt, lfText, lfAt, stop)) return false;
       crLfDroppedLines(crText, crSize, crAt, lfText, lfSize, lfAt);
       crLfPieces(crText, crSize, crAt, lfText, lfSize, lfAt);
       return true;
@@ -420,6 +413,14 @@ struct CrLfLines {
   // inside it.)
   static bool takeCrLfPieces(const char* crText, size_t crSize, size_t& crAt, const char* lfText,
                              size_t lfSize, size_t& lfAt, size_t stop, uint64_t& pieces) {
+    if (!passCrLfAt(crText, crSize, crAt, lfText, lfAt, stop)) return false;
+    pieces += 1 + crLfPieces(crText, crSize, crAt, lfText, lfSize, lfAt);
+    return true;
+  }
+
+  // When crText holds CR LF at offset stop where lfText holds LF, moves crAt and lfAt past them.
+  static bool passCrLfAt(const char* crText, size_t crSize, size_t& crAt, const char* lfText,
+                         size_t& lfAt, size_t stop) {
     const char* cr = crText + crAt + stop;
     if (!(cr[0] == '\r' && lfText[lfAt + stop] == '\n' && crAt + stop + 1 < crSize &&
           cr[1] == '\n'))
@@ -428,7 +429,6 @@ struct CrLfLines {
     lfAt += stop + 1;
     Tally::took(SkipWay::inStep, stop);
     Tally::took(SkipWay::lineWalk, 2);  // the CR LF where the run stopped
-    pieces += 1 + crLfPieces(crText, crSize, crAt, lfText, lfSize, lfAt);
     return true;
   }
 };
