@@ -19,14 +19,18 @@ inline uint64_t bits32(__m256i v) {
   return static_cast<uint32_t>(_mm256_movemask_epi8(v));
 }
 
-// 0x20 where x holds a letter, a-z or A-Z; zero elsewhere. Or-ed into both sides, it makes the
-// two cases of a letter the same and leaves every other byte as it is.
-inline __m256i letterBits32(__m256i x) {
+// All ones where x holds a letter, a-z or A-Z.
+inline __m256i letters32(__m256i x) {
   // x | 0x20 moved by 128 - 'a': a-z, and so A-Z, fall on -128 to -103.
   __m256i moved = _mm256_add_epi8(_mm256_or_si256(x, _mm256_set1_epi8(0x20)),
                                   _mm256_set1_epi8(static_cast<char>(128 - 'a')));
-  __m256i letter = _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 26), moved);
-  return _mm256_and_si256(letter, _mm256_set1_epi8(0x20));
+  return _mm256_cmpgt_epi8(_mm256_set1_epi8(-128 + 26), moved);
+}
+
+// 0x20 where x holds a letter, a-z or A-Z; zero elsewhere. Or-ed into both sides, it makes the
+// two cases of a letter the same and leaves every other byte as it is.
+inline __m256i letterBits32(__m256i x) {
+  return _mm256_and_si256(letters32(x), _mm256_set1_epi8(0x20));
 }
 
 // All ones where x and y are the same: equal, or with foldCase the same letter in either case.
@@ -34,13 +38,6 @@ inline __m256i equal32(__m256i x, __m256i y, bool foldCase) {
   if (!foldCase) return _mm256_cmpeq_epi8(x, y);
   __m256i m = letterBits32(x);
   return _mm256_cmpeq_epi8(_mm256_or_si256(x, m), _mm256_or_si256(y, m));
-}
-
-// All ones where x holds no letter, a-z or A-Z.
-inline __m256i noLetter32(__m256i x) {
-  __m256i moved = _mm256_add_epi8(_mm256_or_si256(x, _mm256_set1_epi8(0x20)),
-                                  _mm256_set1_epi8(static_cast<char>(128 - 'a')));
-  return _mm256_cmpgt_epi8(moved, _mm256_set1_epi8(-128 + 25));
 }
 
 // Nonzero where x and y are not the same.
@@ -184,7 +181,8 @@ struct Avx2Scan {
         differ = _mm256_or_si256(differ, _mm256_or_si256(d, ctrlZ));
       } else {
         differ = _mm256_or_si256(differ, d);
-        apart = _mm256_or_si256(apart, _mm256_or_si256(_mm256_and_si256(noLetter32(x), d), ctrlZ));
+        apart =
+            _mm256_or_si256(apart, _mm256_or_si256(_mm256_andnot_si256(letters32(x), d), ctrlZ));
       }
     }
     if (foldCase)

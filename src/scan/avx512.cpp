@@ -36,6 +36,32 @@ inline uint64_t differ64(__m512i x, __m512i y, bool foldCase) {
   return _mm512_test_epi8_mask(_mm512_xor_si512(x, y), counted);
 }
 
+// The differences of a block, or-ed in a vector at a time and tested once at its end: with
+// foldCase, bytes that differ in 0x20 alone are the same where x holds a letter.
+struct BlockDifferences {
+  __m512i differ = _mm512_setzero_si512();    // a bit set: a difference
+  __m512i differ20 = _mm512_setzero_si512();  // with foldCase, 0x20 set: one where no letter is
+  // The differences d of x against the other side.
+  void add(__m512i x, __m512i d, bool foldCase) {
+    if (!foldCase) {
+      differ = _mm512_or_si512(differ, d);
+      return;
+    }
+    // x | 0x20 less 'a' is 0 to 25 for a letter; plus 0x66 with saturation, below 0x80 only
+    // then. That top bit, moved to 0x20, lets 0x20 differ only where no letter is.
+    __m512i moved = _mm512_sub_epi8(_mm512_or_si512(x, all(0x20)), all('a'));
+    __m512i noLetter = _mm512_srli_epi16(_mm512_adds_epu8(moved, all(0x66)), 2);
+    differ = _mm512_ternarylogic_epi64(differ, d, all(~0x20), 0xf8);  // a | (b & c)
+    differ20 = _mm512_ternarylogic_epi64(differ20, d, noLetter, 0xf8);
+  }
+  // A bit for each byte that differs.
+  uint64_t bytes(bool foldCase) const {
+    __m512i all20 =
+        foldCase ? _mm512_ternarylogic_epi64(differ, differ20, all(0x20), 0xf8) : differ;
+    return _mm512_test_epi8_mask(all20, all20);
+  }
+};
+
 struct Avx512Scan {
   static constexpr CrLf kCrLf = CrLf::dropCrs;
   using Mask = uint64_t;
@@ -49,28 +75,16 @@ struct Avx512Scan {
     const __m512i crOrCtrlZ = _mm512_set4_epi64(
         static_cast<int64_t>(kCrOrCtrlZHigh), static_cast<int64_t>(kCrOrCtrlZLow),
         static_cast<int64_t>(kCrOrCtrlZHigh), static_cast<int64_t>(kCrOrCtrlZLow));
-    __m512i differ = _mm512_setzero_si512();    // a bit set: a difference
-    __m512i differ20 = _mm512_setzero_si512();  // with foldCase, 0x20 set: one where no letter is
-    __m512i special = all(-1);                  // a zero byte: a CR or a Ctrl-Z
+    BlockDifferences differences;
+    __m512i special = all(-1);  // a zero byte: a CR or a Ctrl-Z
     size_t lfs = 0;
     for (size_t k = 0; k < kBlock; k += 64) {
       __m512i x = load64(one + k);
-      __m512i d = _mm512_xor_si512(x, load64(two + k));
-      if (!foldCase) {
-        differ = _mm512_or_si512(differ, d);
-      } else {
-        // x | 0x20 less 'a' is 0 to 25 for a letter; plus 0x66 with saturation, below 0x80
-        // only then. That top bit, moved to 0x20, lets 0x20 differ only where no letter is.
-        __m512i moved = _mm512_sub_epi8(_mm512_or_si512(x, all(0x20)), all('a'));
-        __m512i noLetter = _mm512_srli_epi16(_mm512_adds_epu8(moved, all(0x66)), 2);
-        differ = _mm512_ternarylogic_epi64(differ, d, all(~0x20), 0xf8);  // a | (b & c)
-        differ20 = _mm512_ternarylogic_epi64(differ20, d, noLetter, 0xf8);
-      }
+      differences.add(x, _mm512_xor_si512(x, load64(two + k)), foldCase);
       special = _mm512_min_epu8(special, _mm512_xor_si512(_mm512_shuffle_epi8(crOrCtrlZ, x), x));
       lfs += static_cast<size_t>(_mm_popcnt_u64(bytesOf(x, '\n')));
     }
-    if (foldCase) differ = _mm512_ternarylogic_epi64(differ, differ20, all(0x20), 0xf8);
-    if (_mm512_test_epi8_mask(differ, differ) != 0) return false;
+    if (differences.bytes(foldCase) != 0) return false;
     block.cr = _mm512_testn_epi8_mask(special, special) != 0;
     if (block.cr) {  // a CR, or a Ctrl-Z, which ends the run
       uint64_t ctrlZs = 0;
@@ -83,23 +97,14 @@ struct Avx512Scan {
   // The block of the skip that leaves its pieces uncounted: the same and no Ctrl-Z, checked in
   // vectors as sameBlock's differences are.
   static bool sameBlockBytes(const char* one, const char* two, bool foldCase) {
-    __m512i differ = _mm512_setzero_si512(), differ20 = _mm512_setzero_si512();
+    BlockDifferences differences;
     __m512i ctrlZ = all(-1);  // a zero byte: a Ctrl-Z
     for (size_t k = 0; k < kBlock; k += 64) {
       __m512i x = load64(one + k);
-      __m512i d = _mm512_xor_si512(x, load64(two + k));
-      if (!foldCase) {
-        differ = _mm512_or_si512(differ, d);
-      } else {
-        __m512i moved = _mm512_sub_epi8(_mm512_or_si512(x, all(0x20)), all('a'));
-        __m512i noLetter = _mm512_srli_epi16(_mm512_adds_epu8(moved, all(0x66)), 2);
-        differ = _mm512_ternarylogic_epi64(differ, d, all(~0x20), 0xf8);  // a | (b & c)
-        differ20 = _mm512_ternarylogic_epi64(differ20, d, noLetter, 0xf8);
-      }
+      differences.add(x, _mm512_xor_si512(x, load64(two + k)), foldCase);
       ctrlZ = _mm512_min_epu8(ctrlZ, _mm512_xor_si512(x, all('\x1a')));
     }
-    if (foldCase) differ = _mm512_ternarylogic_epi64(differ, differ20, all(0x20), 0xf8);
-    return (_mm512_test_epi8_mask(differ, differ) | _mm512_testn_epi8_mask(ctrlZ, ctrlZ)) == 0;
+    return (differences.bytes(foldCase) | _mm512_testn_epi8_mask(ctrlZ, ctrlZ)) == 0;
   }
   static size_t lastIn(const char* block, char c) {
     size_t k = kBlock;
