@@ -22,57 +22,42 @@ struct Skip {
   using Lines = CrLfLines<Scan, foldCase, Tally>;
 
   // The whole skip: runs in step, and between them pieces that end in CR LF on one side.
-  __attribute__((noinline)) static SameRun all(const char* one, size_t sizeOne, const char* two,
-                                               size_t sizeTwo) {
-    SameRun done = {0, 0, 0};
-    for (;;) {
-      size_t restOne = sizeOne - done.one, restTwo = sizeTwo - done.two;
-      typename InStep<Scan, foldCase>::StepRun run = InStep<Scan, foldCase>::inStep(
-          one + done.one, two + done.two, restOne < restTwo ? restOne : restTwo);
-      done.pieces += run.pieces;
-      // The two go on in step behind such pieces, further apart.
-      if (run.stop < restOne && run.stop < restTwo &&
-          (Lines::takeCrLfPieces(one, sizeOne, done.one, two, sizeTwo, done.two, run.stop,
-                                 done.pieces) ||
-           Lines::takeCrLfPieces(two, sizeTwo, done.two, one, sizeOne, done.one, run.stop,
-                                 done.pieces)))
-        continue;
-      done.one += run.end;
-      done.two += run.end;
-      Tally::took(SkipWay::inStep, run.end);
-      return done;
-    }
+  static SameRun all(const char* one, size_t sizeOne, const char* two, size_t sizeTwo) {
+    return runs<true>(one, sizeOne, two, sizeTwo);
   }
 
   // As all, leaving the pieces uncounted: runs in step that look only for where the texts part
   // (InStep::sameLines), and between them pieces that end in CR LF on one side.
-  __attribute__((noinline)) static SameRun lines(const char* one, size_t sizeOne, const char* two,
-                                                 size_t sizeTwo) {
+  static SameRun lines(const char* one, size_t sizeOne, const char* two, size_t sizeTwo) {
+    return runs<false>(one, sizeOne, two, sizeTwo);
+  }
+
+  template <bool counted>
+  __attribute__((noinline)) static SameRun runs(const char* one, size_t sizeOne, const char* two,
+                                                size_t sizeTwo) {
     SameRun done = {0, 0, 0};
     for (;;) {
       size_t restOne = sizeOne - done.one, restTwo = sizeTwo - done.two;
-      typename InStep<Scan, foldCase>::StepRun run = InStep<Scan, foldCase>::sameLines(
-          one + done.one, two + done.two, restOne < restTwo ? restOne : restTwo);
+      size_t avail = restOne < restTwo ? restOne : restTwo;
+      typename InStep<Scan, foldCase>::StepRun run;
+      if constexpr (counted)
+        run = InStep<Scan, foldCase>::inStep(one + done.one, two + done.two, avail);
+      else
+        run = InStep<Scan, foldCase>::sameLines(one + done.one, two + done.two, avail);
+      done.pieces += run.pieces;
+      // The two go on in step behind such pieces, further apart.
       if (run.stop < restOne && run.stop < restTwo &&
-          (Lines::takeCrLfLines(one, sizeOne, done.one, two, sizeTwo, done.two, run.stop) ||
-           Lines::takeCrLfLines(two, sizeTwo, done.two, one, sizeOne, done.one, run.stop)))
+          (Lines::template takeCrLf<counted>(one, sizeOne, done.one, two, sizeTwo, done.two,
+                                             run.stop, done.pieces) ||
+           Lines::template takeCrLf<counted>(two, sizeTwo, done.two, one, sizeOne, done.one,
+                                             run.stop, done.pieces)))
         continue;
       done.one += run.end;
       done.two += run.end;
       Tally::took(SkipWay::inStep, run.end);
-      return SameRun{done.one, done.two, 0};
+      return counted ? done : SameRun{done.one, done.two, 0};
     }
   }
-};
-
-// Whether a form has a block check for the skip that leaves its pieces uncounted.
-template <typename Scan, typename = void>
-struct HasSameBlockBytes {
-  static constexpr bool value = false;
-};
-template <typename Scan>
-struct HasSameBlockBytes<Scan, decltype(void(&Scan::sameBlockBytes))> {
-  static constexpr bool value = true;
 };
 
 // Most calls meet a difference in the first stretch, where no piece is long enough to end by

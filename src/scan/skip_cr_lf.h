@@ -101,6 +101,8 @@ DUET_SCAN_MEMBER(HasCrLfVectorAnyLfs, crLfVectorAnyLfs)
 DUET_SCAN_MEMBER(HasDropCrs, dropCrs)
 DUET_SCAN_MEMBER(HasDropCrsBlock, dropCrsBlock)
 DUET_SCAN_MEMBER(HasDropAllCrs, dropAllCrs)
+// For the skip that leaves its pieces uncounted (scan/skip.h): the form's block check for it.
+DUET_SCAN_MEMBER(HasSameBlockBytes, sameBlockBytes)
 #undef DUET_SCAN_MEMBER
 
 // A form's members are those of the strategy its kCrLf names: a member misspelled, or one of
@@ -391,30 +393,22 @@ struct CrLfLines {
     Tally::took(SkipWay::droppedCrs, static_cast<size_t>(crText + crAt - crFrom));
   }
 
-  // As takeCrLfPieces, for the skip that leaves its pieces uncounted: where the form has
-  // dropAllCrs, the lines behind the piece at stop are taken by crLfDroppedLines first, and by
-  // crLfPieces from where it stops.
-  static bool takeCrLfLines(const char* crText, size_t crSize, size_t& crAt, const char* lfText,
-                            size_t lfSize, size_t& lfAt, size_t stop) {
-    uint64_t pieces = 0;
-    if constexpr (!HasDropAllCrs<Scan>::value) {
-      return takeCrLfPieces(crText, crSize, crAt, lfText, lfSize, lfAt, stop, pieces);
-    } else {
-      if (!passCrLfAt(crText, crSize, crAt, lfText, lfAt, stop)) return false;
-      crLfDroppedLines(crText, crSize, crAt, lfText, lfSize, lfAt);
-      crLfPieces(crText, crSize, crAt, lfText, lfSize, lfAt);
-      return true;
-    }
-  }
-
   // Where an in-step run stopped at offset stop of both: when the piece there ends in CR LF in
   // crText and in LF in lfText, takes it and the pieces of that shape behind it, moving crAt and
-  // lfAt and adding to pieces. (It is shorter than kMaxPiece, or the run would have ended a piece
-  // inside it.)
-  static bool takeCrLfPieces(const char* crText, size_t crSize, size_t& crAt, const char* lfText,
-                             size_t lfSize, size_t& lfAt, size_t stop, uint64_t& pieces) {
+  // lfAt, and where counted adding them to pieces. (It is shorter than kMaxPiece, or a counted
+  // run would have ended a piece inside it.) Uncounted, a form with dropAllCrs takes the lines
+  // behind it by crLfDroppedLines first, and by crLfPieces from where that stops.
+  template <bool counted>
+  static bool takeCrLf(const char* crText, size_t crSize, size_t& crAt, const char* lfText,
+                       size_t lfSize, size_t& lfAt, size_t stop, uint64_t& pieces) {
     if (!passCrLfAt(crText, crSize, crAt, lfText, lfAt, stop)) return false;
-    pieces += 1 + crLfPieces(crText, crSize, crAt, lfText, lfSize, lfAt);
+    if constexpr (counted) {
+      pieces += 1 + crLfPieces(crText, crSize, crAt, lfText, lfSize, lfAt);
+    } else {
+      if constexpr (HasDropAllCrs<Scan>::value)
+        crLfDroppedLines(crText, crSize, crAt, lfText, lfSize, lfAt);
+      crLfPieces(crText, crSize, crAt, lfText, lfSize, lfAt);
+    }
     return true;
   }
 
