@@ -1287,14 +1287,14 @@ TEST(SkipWays, EachFormTakesCrLfLinesByItsOwnWay) {
   expectCrLfWays(ways, 0);
 }
 
-// The same for the skip that leaves its pieces uncounted: AVX2 drops every CR there, the others
-// take the way of their counted skip. Near the end of the text, where too few bytes are left
+// The same for the skip that leaves its pieces uncounted: SSE2 and AVX2 drop every CR there, the
+// others take the way of their counted skip. Near the end of the text, where too few bytes are left
 // for its vectors, a form may hand a line or two to the counted way.
 TEST(SkipWays, EachFormTakesCrLfLinesUncountedByItsOwnWay) {
   const CrLfWay ways[] = {
     {"words", words::samePiecesUncountedTallied, SkipWay::lineWalk},
 #if DUET_SCAN_X86_64
-    {"sse2", sse2::samePiecesUncountedTallied, SkipWay::shiftedVectors},
+    {"sse2", sse2::samePiecesUncountedTallied, SkipWay::droppedCrs},
     {"avx2", avx2::samePiecesUncountedTallied, SkipWay::droppedCrs},
     {"avx512", avx512::samePiecesUncountedTallied, SkipWay::droppedCrs},
 #elif DUET_SCAN_AARCH64

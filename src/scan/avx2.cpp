@@ -66,7 +66,11 @@ alignas(64) constexpr char kFromByte[128] = {
 // The windows from byte p on of a 64-byte vector: its low 32 bytes at windowAt(p), the high
 // 32 bytes behind them.
 inline const char* windowAt(uint64_t p) {
-  return kFromByte + 64 - p;
+  // The table's address plus 64 less p: kept from the compiler, which would otherwise take
+  // 64 - p and the address in two more steps than the negation and the load.
+  ptrdiff_t back = -static_cast<ptrdiff_t>(p);
+  __asm__("" : "+r"(back));
+  return kFromByte + 64 + back;
 }
 // A window loaded as it is: the compiler, which knows the table, would make a compare of each.
 inline __m256i window(const char* w) {
@@ -225,7 +229,7 @@ struct Avx2Scan {
   // For the skip that leaves its pieces uncounted: whether the 64 bytes at c with every CR left
   // out are the same as the bytes at l, which hold no Ctrl-Z. Four CRs or more (lines of some
   // 15 characters or fewer) take the slower way.
-  static DroppedCrs dropAllCrs(const char* c, const char* l, bool foldCase) {
+  static KeptBytes dropAllCrs(const char* c, const char* l, bool foldCase) {
     const __m256i cr = _mm256_set1_epi8('\r'), ctrlZ = _mm256_set1_epi8(0x1a);
     uint64_t crs = bits32(_mm256_cmpeq_epi8(load32(c), cr)) |
                    bits32(_mm256_cmpeq_epi8(load32(c + 32), cr)) << 32;
@@ -234,7 +238,8 @@ struct Avx2Scan {
                       : keptOfAnyDiffer(c, l, crs, foldCase);
     bad = _mm256_or_si256(bad, _mm256_or_si256(_mm256_cmpeq_epi8(load32(l), ctrlZ),
                                                _mm256_cmpeq_epi8(load32(l + 32), ctrlZ)));
-    return DroppedCrs{crs, _mm256_testz_si256(bad, bad) != 0};
+    return KeptBytes{64 - static_cast<size_t>(_mm_popcnt_u64(crs)),
+                     _mm256_testz_si256(bad, bad) != 0};
   }
   static_assert(kVector == 32, "one compare for the masks of a vector");
   static uint32_t sameBytes(const char* a, const char* b, bool foldCase) {

@@ -78,9 +78,13 @@ struct DroppedCrs {
 };
 
 // For the skip that leaves its pieces uncounted, whatever a form's kCrLf: dropAllCrs(c, l) ->
-// DroppedCrs, whether the kWideVector bytes at c with every CR left out are the same as the
-// bytes at l, which hold no Ctrl-Z (same; crs, the CRs left out). It may read kDropAllReads
-// bytes at c: a form without a compress loads the vector moved by up to three bytes.
+// KeptBytes, whether the kWideVector bytes at c with every CR left out are the same as the
+// bytes at l, which hold no Ctrl-Z. It may read kDropAllReads bytes at c: a form without a
+// compress loads the vector moved by up to three bytes.
+struct KeptBytes {
+  size_t kept;  // the bytes left, as many as it takes of lfText
+  bool same;
+};
 constexpr size_t kDropAllReads = kWideVector + 3;
 
 // Whether a Scan has a member of that name, of any type.
@@ -383,10 +387,10 @@ struct CrLfLines {
     const char* c = crFrom;
     const char* l = lfFrom;
     while (c <= crLast && l <= lfLast) {
-      DroppedCrs v = Scan::dropAllCrs(c, l, foldCase);
+      KeptBytes v = Scan::dropAllCrs(c, l, foldCase);
       if (!v.same) break;
       c += kWide;
-      l += kWide - static_cast<size_t>(Scan::count(v.crs));
+      l += v.kept;
     }
     crAt = static_cast<size_t>(lineStart(crFrom, c) - crText);
     lfAt = static_cast<size_t>(lineStart(lfFrom, l) - lfText);

@@ -1,13 +1,15 @@
 // The scans in SSE2, which every x86-64 processor has: 16 bytes a compare, four of them for each
 // 64-byte stretch of the skip. A block of four stretches is checked in vectors and tested once;
 // a stretch makes its masks only when one mask says it holds something; lines that end in CR LF
-// against LF go half a vector of the LF side at a time where each half holds one LF at most.
+// against LF go half a vector of the LF side at a time where each half holds one LF at most,
+// and where the pieces go uncounted, 16 bytes of the CR LF side at a time with its CR dropped.
 // The intrinsics' headers bring in the C library's stdlib.h for an aligned allocator that
 // nothing here uses; their guards keep it out (GCC's, then Clang's).
 #define _MM_MALLOC_H_INCLUDED
 #define __MM_MALLOC_H
 #include <emmintrin.h>
 
+#include "ascii_case.h"
 #include "scan/forms.h"
 #include "scan/skip.h"
 
@@ -79,6 +81,47 @@ inline int countBits(uint64_t m) {
   m = (m & 0x3333333333333333u) + ((m >> 2) & 0x3333333333333333u);
   m = (m + (m >> 4)) & 0x0f0f0f0f0f0f0f0fu;
   return static_cast<int>((m * 0x0101010101010101u) >> 56);
+}
+
+// 16 zero bytes, then 16 of all ones: windows, the 16 bytes at kFromByte + 16 - p all ones from
+// byte p on, for p from 0 to 16.
+alignas(32) constexpr char kFromByte[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
+                                            0,  0,  0,  0,  0,  -1, -1, -1, -1, -1, -1,
+                                            -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+// A window loaded as it is: the compiler, which knows the table, would make a compare of it.
+inline __m128i bytesFrom(uint32_t p) {
+  __m128i x = load16(kFromByte + 16 - p);
+  __asm__("" : "+x"(x));
+  return x;
+}
+
+// Nonzero where the 16 bytes at c, with their CR left out (crs, one at most), differ from those
+// at l, without a branch. The bytes kept are those of c below the CR and those of c + 1 from it
+// on; the last of them is then the next quarter's first, which is left out of the compare.
+// The CR, if any, is counted in crs: that count is kept from the compiler, which would otherwise
+// branch on it, on a byte that lines put at random.
+inline __m128i keptOfOneDiffer(const char* c, const char* l, uint32_t crs, size_t& count,
+                               bool foldCase) {
+  uint32_t p = static_cast<uint32_t>(lowestSetBit(crs | 0x10000));  // 16 without a CR
+  size_t n = crs != 0;
+  __asm__("" : "+r"(n));
+  count = n;
+  __m128i x = load16(c);
+  __m128i kept = _mm_xor_si128(x, _mm_and_si128(_mm_xor_si128(x, load16(c + 1)), bytesFrom(p)));
+  __m128i past = load16(kFromByte + n);  // the last byte, where a CR was dropped
+  return _mm_andnot_si128(past, differ16(kept, load16(l), foldCase));
+}
+
+// Whether the 16 bytes at c with their CRs, two or more (crs), left out are the same as as
+// many at l: byte by byte, for lines of a few characters. It reads nothing past either.
+__attribute__((noinline)) bool keptOfAnySame(const char* c, const char* l, uint32_t crs,
+                                             bool foldCase) {
+  for (size_t j = 0; j < 16; ++j) {
+    if ((crs >> j & 1) != 0) continue;
+    char x = c[j], y = *l++;
+    if (foldCase ? upperAscii(x) != upperAscii(y) : x != y) return false;
+  }
+  return true;
 }
 
 struct Sse2Scan {
@@ -194,6 +237,35 @@ struct Sse2Scan {
   }
   static int count(Mask m) {
     return countBits(m);
+  }
+  static_assert(kWideVector == 64, "four quarters of 16 bytes for a vector of crLfDroppedLines");
+  // For the skip that leaves its pieces uncounted: whether the 64 bytes at c with every CR left
+  // out are the same as the bytes at l, which hold no Ctrl-Z. A quarter with one CR at most
+  // keeps its bytes by one blend; two CRs or more in a quarter (lines of some 14 characters or
+  // fewer) take the byte loop.
+  __attribute__((always_inline)) static KeptBytes dropAllCrs(const char* c, const char* l,
+                                                             bool foldCase) {
+    const char* const from = l;
+    __m128i bad = _mm_setzero_si128();
+    uint32_t crs[4];
+#pragma GCC unroll 4
+    for (size_t q = 0; q < 4; ++q) {
+      __m128i x = load16(c + 16 * q);
+      crs[q] = bits16(_mm_cmpeq_epi8(x, _mm_set1_epi8('\r')));
+      bad = _mm_or_si128(bad, _mm_cmpeq_epi8(x, _mm_set1_epi8(0x1a)));
+    }
+#pragma GCC unroll 4
+    for (size_t q = 0; q < 4; ++q) {
+      if (__builtin_expect((crs[q] & (crs[q] - 1)) == 0, 1)) {
+        size_t count;
+        bad = _mm_or_si128(bad, keptOfOneDiffer(c + 16 * q, l, crs[q], count, foldCase));
+        l += 16 - count;
+      } else {
+        if (!keptOfAnySame(c + 16 * q, l, crs[q], foldCase)) return KeptBytes{0, false};
+        l += 16 - static_cast<size_t>(countBits(crs[q]));
+      }
+    }
+    return KeptBytes{static_cast<size_t>(l - from), !anyBits16(bad)};
   }
   static_assert(kVector == 32, "two compares for the masks of a vector");
   static uint32_t sameBytes(const char* a, const char* b, bool foldCase) {
