@@ -9,7 +9,6 @@
 #define __MM_MALLOC_H
 #include <emmintrin.h>
 
-#include "ascii_case.h"
 #include "scan/forms.h"
 #include "scan/skip.h"
 
@@ -88,9 +87,13 @@ inline int countBits(uint64_t m) {
 alignas(32) constexpr char kFromByte[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
                                             0,  0,  0,  0,  0,  -1, -1, -1, -1, -1, -1,
                                             -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
-// A window loaded as it is: the compiler, which knows the table, would make a compare of it.
-inline __m128i bytesFrom(uint32_t p) {
-  __m128i x = load16(kFromByte + 16 - p);
+// The window from byte p on, loaded as it is: the compiler, which knows the table, would make
+// a compare of it. Its address is the table's plus 16 less p, the negation of p kept from the
+// compiler too, which would take it in two more steps.
+inline __m128i bytesFrom(uint64_t p) {
+  ptrdiff_t back = -static_cast<ptrdiff_t>(p);
+  __asm__("" : "+r"(back));
+  __m128i x = load16(kFromByte + 16 + back);
   __asm__("" : "+x"(x));
   return x;
 }
@@ -98,30 +101,32 @@ inline __m128i bytesFrom(uint32_t p) {
 // Nonzero where the 16 bytes at c, with their CR left out (crs, one at most), differ from those
 // at l, without a branch. The bytes kept are those of c below the CR and those of c + 1 from it
 // on; the last of them is then the next quarter's first, which is left out of the compare.
-// The CR, if any, is counted in crs: that count is kept from the compiler, which would otherwise
-// branch on it, on a byte that lines put at random.
-inline __m128i keptOfOneDiffer(const char* c, const char* l, uint32_t crs, size_t& count,
-                               bool foldCase) {
-  uint32_t p = static_cast<uint32_t>(lowestSetBit(crs | 0x10000));  // 16 without a CR
-  size_t n = crs != 0;
-  __asm__("" : "+r"(n));
-  count = n;
+// Moves l past the bytes kept. Where the CR is comes from tzcnt, 16 without one; the bytes kept,
+// from its fifth bit, since a branch on it would go on a byte that lines put at random.
+inline __m128i keptOfOneDiffer(const char* c, const char*& l, uint32_t crs, bool foldCase) {
+  uint64_t p = static_cast<uint32_t>(lowestSetBit(crs | 0x10000));
+  uint64_t kept = 15 + (p >> 4);  // 16 without a CR
   __m128i x = load16(c);
-  __m128i kept = _mm_xor_si128(x, _mm_and_si128(_mm_xor_si128(x, load16(c + 1)), bytesFrom(p)));
-  __m128i past = load16(kFromByte + n);  // the last byte, where a CR was dropped
-  return _mm_andnot_si128(past, differ16(kept, load16(l), foldCase));
+  __m128i bytes = _mm_xor_si128(x, _mm_and_si128(_mm_xor_si128(x, load16(c + 1)), bytesFrom(p)));
+  __m128i differ = _mm_andnot_si128(bytesFrom(kept), differ16(bytes, load16(l), foldCase));
+  l += kept;
+  return differ;
 }
 
-// Whether the 16 bytes at c with their CRs, two or more (crs), left out are the same as as
-// many at l: byte by byte, for lines of a few characters. It reads nothing past either.
-__attribute__((noinline)) bool keptOfAnySame(const char* c, const char* l, uint32_t crs,
-                                             bool foldCase) {
-  for (size_t j = 0; j < 16; ++j) {
-    if ((crs >> j & 1) != 0) continue;
-    char x = c[j], y = *l++;
-    if (foldCase ? upperAscii(x) != upperAscii(y) : x != y) return false;
-  }
-  return true;
+// The same for two CRs or more (lines of some 14 characters or fewer), in registers, so that it
+// reads nothing past c: the last CR is left out first, each byte above it moved down by one, so
+// that the places of the CRs below it hold. The bytes moved in at the top are left out of the
+// compare, as many as the CRs. Moves l past the bytes kept.
+__attribute__((noinline)) __m128i keptOfAnyDiffer(const char* c, const char*& l, uint32_t crs,
+                                                  bool foldCase) {
+  __m128i x = load16(c);
+  size_t kept = 16;
+  for (; crs != 0; crs &= ~(uint32_t{1} << highestSetBit(crs)), --kept)
+    x = _mm_xor_si128(x, _mm_and_si128(_mm_xor_si128(x, _mm_srli_si128(x, 1)),
+                                       bytesFrom(static_cast<uint64_t>(highestSetBit(crs)))));
+  __m128i differ = _mm_andnot_si128(bytesFrom(kept), differ16(x, load16(l), foldCase));
+  l += kept;
+  return differ;
 }
 
 struct Sse2Scan {
@@ -242,7 +247,7 @@ struct Sse2Scan {
   // For the skip that leaves its pieces uncounted: whether the 64 bytes at c with every CR left
   // out are the same as the bytes at l, which hold no Ctrl-Z. A quarter with one CR at most
   // keeps its bytes by one blend; two CRs or more in a quarter (lines of some 14 characters or
-  // fewer) take the byte loop.
+  // fewer) take a blend for each, out of line.
   __attribute__((always_inline)) static KeptBytes dropAllCrs(const char* c, const char* l,
                                                              bool foldCase) {
     const char* const from = l;
@@ -256,14 +261,9 @@ struct Sse2Scan {
     }
 #pragma GCC unroll 4
     for (size_t q = 0; q < 4; ++q) {
-      if (__builtin_expect((crs[q] & (crs[q] - 1)) == 0, 1)) {
-        size_t count;
-        bad = _mm_or_si128(bad, keptOfOneDiffer(c + 16 * q, l, crs[q], count, foldCase));
-        l += 16 - count;
-      } else {
-        if (!keptOfAnySame(c + 16 * q, l, crs[q], foldCase)) return KeptBytes{0, false};
-        l += 16 - static_cast<size_t>(countBits(crs[q]));
-      }
+      bad = _mm_or_si128(bad, __builtin_expect((crs[q] & (crs[q] - 1)) == 0, 1)
+                                  ? keptOfOneDiffer(c + 16 * q, l, crs[q], foldCase)
+                                  : keptOfAnyDiffer(c + 16 * q, l, crs[q], foldCase));
     }
     return KeptBytes{static_cast<size_t>(l - from), !anyBits16(bad)};
   }
