@@ -101,15 +101,21 @@ inline __m128i bytesFrom(uint64_t p) {
 // Nonzero where the 16 bytes at c, with their CR left out (crs, one at most), differ from those
 // at l, without a branch. The bytes kept are those of c below the CR and those of c + 1 from it
 // on; the last of them is then the next quarter's first, which is left out of the compare.
-// Moves l past the bytes kept. Where the CR is comes from tzcnt, 16 without one; the bytes kept,
-// from its fifth bit, since a branch on it would go on a byte that lines put at random.
+// Moves l past the bytes kept. Where the CR is comes from tzcnt, 16 without one; the bytes kept
+// and the last byte's window, from its fifth bit, since a branch on it would go on a byte that
+// lines put at random.
 inline __m128i keptOfOneDiffer(const char* c, const char*& l, uint32_t crs, bool foldCase) {
-  uint64_t p = static_cast<uint32_t>(lowestSetBit(crs | 0x10000));
-  uint64_t kept = 15 + (p >> 4);  // 16 without a CR
+  // 15 zero bytes, one of all ones, 16 zero bytes: at kLast + (p & 16), the last byte where a CR
+  // is dropped (p below 16), none without one.
+  alignas(32) static constexpr char kLast[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1};
+  uint64_t p = static_cast<uint64_t>(lowestSetBit(uint64_t{crs} | 0x10000));
+  uint64_t none = p & 16;
   __m128i x = load16(c);
   __m128i bytes = _mm_xor_si128(x, _mm_and_si128(_mm_xor_si128(x, load16(c + 1)), bytesFrom(p)));
-  __m128i differ = _mm_andnot_si128(bytesFrom(kept), differ16(bytes, load16(l), foldCase));
-  l += kept;
+  __m128i last = load16(kLast + none);
+  __asm__("" : "+x"(last));
+  __m128i differ = _mm_andnot_si128(last, differ16(bytes, load16(l), foldCase));
+  l += 15 + (none >> 4);
   return differ;
 }
 
