@@ -82,31 +82,26 @@ inline __m256i bytesFrom(uint64_t p) {
   return window(windowAt(p));
 }
 
-// Nonzero where the 64 bytes at c, with CRs crs, three at most, left out, differ from those at
-// l, without a branch. Where the CRs are at p1, p2 and p3 (64 for none), byte j of what is kept
-// is byte j of c below p1, of c + 1 from p1 on, of c + 2 from p2 - 1 on and of c + 3 from
-// p3 - 2 on: three blends for each half of it, their windows at p1, q = p2 - 1 and r = p3 - 2
-// (64 where there is no such CR: tzcnt of the CRs behind it, moved down, is then 64 too). The
-// last bytes kept, as many as the CRs, are those of the next vector with their own CRs: they
-// are left out of the compare, and the next vector compares those bytes of l itself. Compared
-// here, they could make no wrong "same": up to the first CR among them they are the bytes that
-// the next vector keeps too, and a CR there is one that it drops, which then compares the LF
-// behind it with the byte of l that this one compares with the CR. But a valid vector would
-// fail wherever the next begins with a CR.
-inline __m256i keptOfThreeDiffer(const char* c, const char* l, uint64_t crs, bool foldCase) {
-  // tzcnt gives 64 where no bit is set, without a branch.
-  uint64_t second = _blsr_u64(crs);
-  uint64_t p1 = _tzcnt_u64(crs), q = _tzcnt_u64(second >> 1),
-           r = _tzcnt_u64(_blsr_u64(second) >> 2);
-  const char* w1 = windowAt(p1);
-  const char* w2 = windowAt(q);
-  const char* w3 = windowAt(r);
-  __m256i low = _mm256_blendv_epi8(load32(c), load32(c + 1), window(w1));
-  low = _mm256_blendv_epi8(low, load32(c + 2), window(w2));
-  low = _mm256_blendv_epi8(low, load32(c + 3), window(w3));
-  __m256i high = _mm256_blendv_epi8(load32(c + 32), load32(c + 33), window(w1 + 32));
-  high = _mm256_blendv_epi8(high, load32(c + 34), window(w2 + 32));
-  high = _mm256_blendv_epi8(high, load32(c + 35), window(w3 + 32));
+// Nonzero where the 64 bytes at c, with CRs crs, kCrs at most, left out, differ from those at
+// l, without a branch. Where the CR k (from 0) is at p (64 where there is none), byte j of what
+// is kept is byte j of c + k + 1 from p - k on, and below the first CR byte j of c: kCrs blends
+// for each half of it, their windows at p - k (64 where there is no such CR: tzcnt of the CRs
+// from k on, moved down by k, is then 64 too). The last bytes kept, as many as the CRs, are
+// those of the next vector with their own CRs: they are left out of the compare, and the next
+// vector compares those bytes of l itself. Compared here, they could make no wrong "same": up to
+// the first CR among them they are the bytes that the next vector keeps too, and a CR there is
+// one that it drops, which then compares the LF behind it with the byte of l that this one
+// compares with the CR. But a valid vector would fail wherever the next begins with a CR.
+template <int kCrs>
+inline __m256i keptOfFewDiffer(const char* c, const char* l, uint64_t crs, bool foldCase) {
+  __m256i low = load32(c), high = load32(c + 32);
+  uint64_t left = crs;  // the CRs from k on
+  for (int k = 0; k < kCrs; ++k, left = _blsr_u64(left)) {
+    // tzcnt gives 64 where no bit is set, without a branch.
+    const char* w = windowAt(_tzcnt_u64(left >> k));
+    low = _mm256_blendv_epi8(low, load32(c + k + 1), window(w));
+    high = _mm256_blendv_epi8(high, load32(c + 32 + k + 1), window(w + 32));
+  }
   __m256i past = load32(kFromByte + 32 + _mm_popcnt_u64(crs));  // from byte 32 less the CRs on
   return _mm256_or_si256(differ32(low, load32(l), foldCase),
                          _mm256_andnot_si256(past, differ32(high, load32(l + 32), foldCase)));
@@ -124,7 +119,7 @@ __attribute__((noinline)) __m256i keptOfAny(const char* h, uint32_t crs) {
   }
   return x;
 }
-// The same as keptOfThreeDiffer for any number of CRs, half by half; the bytes kept of each are
+// The same as keptOfFewDiffer for any number of CRs, half by half; the bytes kept of each are
 // compared in the first 32 less its CRs alone, as there.
 __attribute__((noinline)) __m256i keptOfAnyDiffer(const char* c, const char* l, uint64_t crs,
                                                   bool foldCase) {
@@ -136,6 +131,14 @@ __attribute__((noinline)) __m256i keptOfAnyDiffer(const char* c, const char* l, 
   return _mm256_or_si256(
       bad, _mm256_andnot_si256(
                pastHigh, differ32(keptOfAny(c + 32, high), load32(l + 32 - lowCount), foldCase)));
+}
+
+// For three CRs or more: the blends for three, or the way for any number, out of line, so that
+// the common case of two at most keeps no vector for them.
+__attribute__((noinline)) __m256i keptOfMoreDiffer(const char* c, const char* l, uint64_t crs,
+                                                   bool foldCase) {
+  return _blsr_u64(_blsr_u64(_blsr_u64(crs))) == 0 ? keptOfFewDiffer<3>(c, l, crs, foldCase)
+                                                   : keptOfAnyDiffer(c, l, crs, foldCase);
 }
 
 struct Avx2Scan {
@@ -227,15 +230,16 @@ struct Avx2Scan {
   static int count(Mask m) { return static_cast<int>(_mm_popcnt_u64(m)); }
   static_assert(kWideVector == 64, "two halves of 32 bytes for a vector of crLfDroppedLines");
   // For the skip that leaves its pieces uncounted: whether the 64 bytes at c with every CR left
-  // out are the same as the bytes at l, which hold no Ctrl-Z. Four CRs or more (lines of some
-  // 15 characters or fewer) take the slower way.
+  // out are the same as the bytes at l, which hold no Ctrl-Z. Two CRs at most, nearly every
+  // vector of lines of some 30 characters or more, take two blends for each half; three or more
+  // the ways out of line.
   static KeptBytes dropAllCrs(const char* c, const char* l, bool foldCase) {
     const __m256i cr = _mm256_set1_epi8('\r'), ctrlZ = _mm256_set1_epi8(0x1a);
     uint64_t crs = bits32(_mm256_cmpeq_epi8(load32(c), cr)) |
                    bits32(_mm256_cmpeq_epi8(load32(c + 32), cr)) << 32;
-    __m256i bad = __builtin_expect(_blsr_u64(_blsr_u64(_blsr_u64(crs))) == 0, 1)
-                      ? keptOfThreeDiffer(c, l, crs, foldCase)
-                      : keptOfAnyDiffer(c, l, crs, foldCase);
+    __m256i bad = __builtin_expect(_blsr_u64(_blsr_u64(crs)) == 0, 1)
+                      ? keptOfFewDiffer<2>(c, l, crs, foldCase)
+                      : keptOfMoreDiffer(c, l, crs, foldCase);
     bad = _mm256_or_si256(bad, _mm256_or_si256(_mm256_cmpeq_epi8(load32(l), ctrlZ),
                                                _mm256_cmpeq_epi8(load32(l + 32), ctrlZ)));
     return KeptBytes{64 - static_cast<size_t>(_mm_popcnt_u64(crs)),
