@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "line_reader.h"
+#include "text/line_reader.h"
 #include "text_model.h"
 
 namespace {

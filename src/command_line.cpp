@@ -1,8 +1,8 @@
 #include "command_line.h"
 
 #include "ascii_case.h"
-#include "binary_compare.h"
-#include "text_compare.h"
+#include "binary/binary_compare.h"
+#include "text/text_compare.h"
 
 namespace {
 

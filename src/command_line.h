@@ -1,10 +1,10 @@
 #pragma once
 
 #include "file_system.h"
+#include "output/writer.h"
 #include "run_state.h"
 #include "text_view.h"
 #include "workspace.h"
-#include "writer.h"
 
 // The whole run: reads the command line, runs one comparison and writes its outcome. Returns
 // the exit status, 0 to 255.

@@ -3,8 +3,8 @@
 #include <stdint.h>
 
 #include "file_system.h"
+#include "output/writer.h"
 #include "run_state.h"
-#include "writer.h"
 
 // What the text and the binary comparison share: opening the pair, the closing remarks.
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "file_system.h"
-#include "output_sink.h"
+#include "output/output_sink.h"
 #include "workspace.h"
 
 // The operating system's services. What a new system provides, in a folder of its own that the

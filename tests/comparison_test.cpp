@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "binary_compare.h"
+#include "binary/binary_compare.h"
 #include "binary_model.h"
 #include "golden_text.h"
 #include "memory_files.h"

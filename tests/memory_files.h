@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "file_system.h"
+#include "output/writer.h"
 #include "workspace.h"
-#include "writer.h"
 
 // Bytes in memory served as a file.
 class MemorySource : public ByteSource {

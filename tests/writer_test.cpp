@@ -1,4 +1,4 @@
-#include "writer.h"
+#include "output/writer.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "short_copy.h"
+#include "output/short_copy.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

@@ -5,7 +5,7 @@
 // run and chooses one of them (scan/choice_*.cpp); the tests hold each one it links against the
 // others and against the model.
 
-#include "binary_differences.h"
+#include "binary/binary_differences.h"
 #include "scan/scan.h"
 
 // 32-bit words: for processors without a vector unit that a form is written for (a 386 under

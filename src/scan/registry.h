@@ -8,7 +8,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "binary_differences.h"
+#include "binary/binary_differences.h"
 #include "scan/forms.h"
 
 struct ScanForm {

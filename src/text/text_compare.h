@@ -2,9 +2,9 @@
 
 #include "file_system.h"
 #include "line_reader.h"
+#include "output/writer.h"
 #include "run_state.h"
 #include "workspace.h"
-#include "writer.h"
 
 // Compares the two files of the run state as text, piece by piece in step; writes the header, a
 // difference block per differing pair and the length remark; raises rs.diff. Returns the

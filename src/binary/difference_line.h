@@ -5,8 +5,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "output/writer.h"
 #include "string_functions.h"
-#include "writer.h"
 
 inline constexpr char kHexDigits[] = "0123456789ABCDEF";
 

@@ -4,8 +4,8 @@
 #include <stdint.h>
 
 #include "byte_source.h"
+#include "output/writer.h"
 #include "scan/scan.h"
-#include "writer.h"
 
 // One piece of a text file: a line with its LF, or at most kMaxPiece characters of a
 // longer one, or the last line without its LF.

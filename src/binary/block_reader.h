@@ -3,7 +3,7 @@
 #include <stddef.h>
 
 #include "byte_source.h"
-#include "writer.h"
+#include "output/writer.h"
 
 // Reads a file in chunks of whole 1024-byte blocks for the binary comparison. A chunk is short
 // only at the end of the file or where a read failed: a pipe or terminal that delivers less is

@@ -4,8 +4,8 @@
 #include <stdint.h>
 
 #include "difference_line.h"
+#include "output/writer.h"
 #include "run_state.h"
-#include "writer.h"
 
 // The bytes that differingBytes looks at: bit i of its mask stands for byte i.
 constexpr size_t kDiffBytes = 32;
