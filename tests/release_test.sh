@@ -271,6 +271,10 @@ same "$source_dir/man/duet.1" "$work/deb.1" "the Debian package's manual page"
 gzip -dc "$work/deb/usr/share/doc/duet/NEWS.gz" >"$work/deb.news" ||
   fail "$deb has no /usr/share/doc/duet/NEWS.gz"
 same "$source_dir/NEWS" "$work/deb.news" "the Debian package's NEWS"
+# What the manual page points at in the package is there.
+for file in $(grep -o '/usr/share/doc/duet/[A-Za-z.]*[A-Za-z]' "$source_dir/man/duet.1" | sort -u); do
+  [ -f "$work/deb$file" ] || fail "the manual page names $file, which $deb does not hold"
+done
 # No placeholder address or site ships: not in the package's fields, its changelog, nor the
 # FreeDOS package's description.
 placeholders=$( (dpkg-deb --field "$dist/$deb"; gzip -dc "$work/deb/usr/share/doc/duet/changelog.gz"
