@@ -4,8 +4,9 @@
 # tmpfs over it, in a mount namespace of its own), as on a machine without musl-tools, and then
 # as the machine is: the second configure links musl. Then -DDUET_MUSL=OFF, which stays at the
 # next configure, and -DDUET_MUSL= (empty), which finds musl again. Each configure's message must
-# say what the program links, and why. Skipped (status 77) where musl or a mount namespace is
-# missing, with the reason.
+# say what the program links, and why. Where no mount namespace can be had (in a chroot, whose
+# root is no mount point), CMake's search is pointed at an empty folder instead, through
+# CMAKE_FIND_ROOT_PATH. Skipped (status 77) where musl is missing, with the reason.
 set -u
 source_dir=$1
 compiler=$2
@@ -35,19 +36,32 @@ for how in "unshare -m" "unshare -rm"; do
     break
   fi
 done
-[ ${#hide[@]} -gt 0 ] || skip "no mount namespace can be had here (unshare -m), to hide musl in"
+if [ ${#hide[@]} -gt 0 ]; then
+  echo "configure test: musl's folder is hidden under a tmpfs, in a mount namespace"
+else
+  echo "configure test: no mount namespace here: CMake searches an empty folder for musl instead"
+fi
+mkdir "$work/empty"
 
 # Configures the folder with the options given and keeps its messages in $work/said.
 configure() {
   cmake -S "$source_dir" -B "$folder" -G "$generator" -DCMAKE_CXX_COMPILER="$compiler" \
-    -DBUILD_TESTING=OFF "$@" >"$work/said" 2>&1 || fail "configure $* failed:"$'\n'"$(cat "$work/said")"
+    -DBUILD_TESTING=OFF -UCMAKE_FIND_ROOT_PATH -UCMAKE_FIND_ROOT_PATH_MODE_INCLUDE "$@" \
+    >"$work/said" 2>&1 || fail "configure $* failed:"$'\n'"$(cat "$work/said")"
 }
-# The same, with a tmpfs over the folder that holds musl-gcc.specs.
+# The same with musl's folder hidden: a tmpfs over the folder that holds musl-gcc.specs, or else
+# every folder that CMake searches for it taken under an empty one, and the path found before
+# forgotten, as the configure forgets it itself once the file has gone.
 configure_without_musl() {
-  "${hide[@]}" bash -c 'mount -t tmpfs none "$1" && shift && "$@"' bash "$(dirname "$specs")" \
+  if [ ${#hide[@]} -gt 0 ]; then
+    "${hide[@]}" bash -c 'mount -t tmpfs none "$1" && shift && "$@"' bash "$(dirname "$specs")" \
+      cmake -S "$source_dir" -B "$folder" -G "$generator" -DCMAKE_CXX_COMPILER="$compiler" \
+      -DBUILD_TESTING=OFF "$@" >"$work/said" 2>&1
+  else
     cmake -S "$source_dir" -B "$folder" -G "$generator" -DCMAKE_CXX_COMPILER="$compiler" \
-    -DBUILD_TESTING=OFF "$@" >"$work/said" 2>&1 ||
-    fail "configure $* with musl hidden failed:"$'\n'"$(cat "$work/said")"
+      -DBUILD_TESTING=OFF -DCMAKE_FIND_ROOT_PATH="$work/empty" \
+      -DCMAKE_FIND_ROOT_PATH_MODE_INCLUDE=ONLY -UDUET_MUSL_SPECS "$@" >"$work/said" 2>&1
+  fi || fail "configure $* with musl hidden failed:"$'\n'"$(cat "$work/said")"
 }
 # Checks that the last configure said LINE, that the cache says the program links LINKS, and
 # that the program's link command takes musl's specs or not.
