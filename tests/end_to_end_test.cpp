@@ -172,10 +172,15 @@ TEST_F(EndToEnd, InputsKeepTheirBytesAndTimes) {
   EXPECT_EQ(r.err, "");
 }
 
+// What a test of Windows alone says where it is skipped: it runs against duet.exe under Wine.
+const char kWindowsOnly[] =
+    "a test of Windows, run under Wine against duet.exe (ctest -L wine in a build configured "
+    "with -DDUET_WINDOWS_EXE): ";
+
 // Absolute Windows paths: a drive letter, the \\?\ prefix, and paths longer than the classic
 // limit of 260 characters, with the prefix and without.
 TEST_F(EndToEnd, DriveLetterAndLongPaths) {
-  if (!kWindows) GTEST_SKIP() << "drive letters are Windows names";
+  if (!kWindows) GTEST_SKIP() << kWindowsOnly << "drive letters and \\\\?\\ paths";
   // Wine shows the Unix root as drive Z:.
   std::string folder = "Z:" + dir_;
   for (char& c : folder) c = c == '/' ? '\\' : c;
@@ -200,7 +205,7 @@ TEST_F(EndToEnd, DriveLetterAndLongPaths) {
 // handed over are read from Wine's trace of CreateFileW, which shows the first 100 characters
 // or so of a name.
 TEST_F(EndToEnd, ShortNameOfALongPathIsHandedOverWithThePrefix) {
-  if (!kWindows) GTEST_SKIP() << "the limit is Windows's";
+  if (!kWindows) GTEST_SKIP() << kWindowsOnly << "the limit of 260 characters";
   std::string nested = longName();
   size_t second = nested.find('/', nested.find('/') + 1);
   std::string folder = nested.substr(0, second), name = nested.substr(second + 1);
@@ -252,7 +257,7 @@ sys.exit(p.wait())
 )";
 
 TEST_F(EndToEnd, ConsoleShowsNamesAsTyped) {
-  if (!kWindows) GTEST_SKIP() << "the console is Windows's";
+  if (!kWindows) GTEST_SKIP() << kWindowsOnly << "the console's UTF-16";
   std::ofstream(dir_ + "/console.py") << kConsole;
   Result r =
       sh("printf 'caf\\xe9 caf\\xc3\\xa9\\n' >console.txt; LC_ALL=C.UTF-8 python3 console.py "
@@ -536,7 +541,7 @@ const std::string kStrace = DUET_SANITIZED ? "ASAN_OPTIONS=detect_leaks=0 strace
 // One write that fails, anywhere in the report, ends the report there: what arrived is the
 // front of the whole report, with no hole in it, and the exit status is the tally all the same.
 TEST_F(EndToEnd, FailedWriteCutsTheReportShort) {
-  if (!canTrace()) GTEST_SKIP() << "strace cannot run here";
+  if (!canTrace()) GTEST_SKIP() << "strace cannot run here (Debian: apt-get install strace)";
   for (const char* args : {"/b zeros.bin ones.bin", "/n a9k.txt b9k.txt"}) {
     Result full = sh(std::string("$DUET ") + args);
     ASSERT_GT(full.out.size(), 5 * 65536u) << "a report of many writes";
@@ -559,7 +564,7 @@ TEST_F(EndToEnd, FailedWriteCutsTheReportShort) {
 // With SIGPIPE ignored, a reader that has gone makes one write fail with EPIPE, and no other
 // write is tried; the comparison runs on to its tally.
 TEST_F(EndToEnd, GoneReaderWithSigpipeIgnoredIsWrittenToOnce) {
-  if (!canTrace()) GTEST_SKIP() << "strace cannot run here";
+  if (!canTrace()) GTEST_SKIP() << "strace cannot run here (Debian: apt-get install strace)";
   const struct {
     const char* args;
     const char* output;  // 20 bytes of the report, the status, the EPIPE count, other failures
@@ -579,7 +584,7 @@ TEST_F(EndToEnd, GoneReaderWithSigpipeIgnoredIsWrittenToOnce) {
 // Regular files never wait: their report, as long as it fits the output buffer, goes out in
 // one write, and nothing else is written.
 TEST_F(EndToEnd, ReportOfRegularFilesGoesOutInOneWrite) {
-  if (!canTrace()) GTEST_SKIP() << "strace cannot run here";
+  if (!canTrace()) GTEST_SKIP() << "strace cannot run here (Debian: apt-get install strace)";
   for (const char* args : {"/n old.txt new.txt", "/b zeros.bin zeros1.bin", "a300.txt b300.txt"}) {
     Result r = sh(kStrace + " -o writes -e trace=write $DUET " + args +
                   " >/dev/null; grep -c '^write(' writes");
@@ -631,7 +636,7 @@ TEST_F(EndToEnd, FoundDifferencesShowWhileAPipeIsReadOn) {
 // Standard descriptors closed at the start are opened on /dev/null: the inputs get descriptors
 // above 2, and the report goes to /dev/null, not into the first input's descriptor.
 TEST_F(EndToEnd, ClosedStandardDescriptorsAreNotTakenByTheInputs) {
-  if (!canTrace()) GTEST_SKIP() << "strace cannot run here";
+  if (!canTrace()) GTEST_SKIP() << "strace cannot run here (Debian: apt-get install strace)";
   const std::string aboveTwo = "old.txt above 2\nnew.txt above 2\n";
   const struct {
     const char* closed;

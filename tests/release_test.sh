@@ -4,7 +4,8 @@
 # files and, for i686 and aarch64, qemu-user with the libraries it loads itself); both Windows
 # zips unpacked and duet.exe run under Wine; the FreeDOS package unpacked onto a DOSBox drive and
 # BIN\DUET.EXE run from the PATH, its errorlevel read back; the Debian package's metadata; and
-# each system's manual, NEWS and licence in every download. Every run is checked for its exact
+# the RPM package installed into a scratch root (tests/rpm_test.sh); and each system's manual,
+# NEWS and licence in every download. Every run is checked for its exact
 # output bytes and exit status.
 # Usage: tests/release_test.sh SOURCE_DIR DIST_DIR. Needs root, or unshare for the chroot; qemu-user,
 # wine with wine64 and wine32 (Debian's i386 architecture), dosbox, unzip and dpkg-deb.
@@ -36,14 +37,15 @@ for arch in x86_64 i686 aarch64; do tarballs+=("duet-$version-linux-$arch.tar.gz
 windows_zips=("duet-$version-win64.zip" "duet-$version-win32.zip")
 freedos_zip=duet-$version-freedos.zip
 deb=duet_${version}_amd64.deb
-downloads=("${tarballs[@]}" "${windows_zips[@]}" "$freedos_zip" "$deb")
+rpm=duet-$version-1.x86_64.rpm
+downloads=("${tarballs[@]}" "${windows_zips[@]}" "$freedos_zip" "$deb" "$rpm")
 
-echo "release test: the eight files, the checksums"
+echo "release test: the downloads, the checksums"
 [ "$(cd "$dist" && ls | LC_ALL=C sort | tr '\n' ' ')" = \
   "$(printf '%s\n' SHA256SUMS "${downloads[@]}" | LC_ALL=C sort | tr '\n' ' ')" ] ||
-  fail "$dist holds other files than the eight: $(ls "$dist" | tr '\n' ' ')"
+  fail "$dist holds other files than the downloads and SHA256SUMS: $(ls "$dist" | tr '\n' ' ')"
 [ "$(cut -d ' ' -f 3 "$dist/SHA256SUMS" | tr '\n' ' ')" = "${downloads[*]} " ] ||
-  fail "SHA256SUMS covers other files than the seven"
+  fail "SHA256SUMS covers other files than the downloads"
 (cd "$dist" && sha256sum --check --strict SHA256SUMS) || fail "sha256sum --check failed"
 
 # Two files that every system compares, and the table of runs: the arguments, the exit status,
@@ -195,7 +197,7 @@ same "$work/license.crlf" "$drive/DOC/DUET/LICENSE.TXT" "the FreeDOS LICENSE.TXT
 # The metadata: the fields in their order, every line ending in CR LF.
 keys=$(sed 's/\r$//; s/:.*//' "$drive/APPINFO/DUET.LSM" | tr '\n' ' ')
 [ "$keys" = "Begin3 Title Version Entered-date Description Keywords Author Maintained-by \
-Primary-site Platforms Copying-policy End " ] || fail "DUET.LSM has other fields: $keys"
+Platforms Copying-policy End " ] || fail "DUET.LSM has other fields: $keys"
 [ "$(grep -c $'\r$' "$drive/APPINFO/DUET.LSM")" = "$(wc -l <"$drive/APPINFO/DUET.LSM")" ] ||
   fail "a line of DUET.LSM does not end in CR LF"
 for field in "Title: *DUET" "Version: *$version" "Platforms: *DOS" \
@@ -269,5 +271,17 @@ same "$source_dir/man/duet.1" "$work/deb.1" "the Debian package's manual page"
 gzip -dc "$work/deb/usr/share/doc/duet/NEWS.gz" >"$work/deb.news" ||
   fail "$deb has no /usr/share/doc/duet/NEWS.gz"
 same "$source_dir/NEWS" "$work/deb.news" "the Debian package's NEWS"
+# What the manual page points at in the package is there.
+for file in $(grep -o '/usr/share/doc/duet/[A-Za-z.]*[A-Za-z]' "$source_dir/man/duet.1" | sort -u); do
+  [ -f "$work/deb$file" ] || fail "the manual page names $file, which $deb does not hold"
+done
+# No placeholder address or site ships: not in the package's fields, its changelog, nor the
+# FreeDOS package's description.
+placeholders=$( (dpkg-deb --field "$dist/$deb"; gzip -dc "$work/deb/usr/share/doc/duet/changelog.gz"
+  cat "$drive/APPINFO/DUET.LSM") | grep -i 'example\.\(org\|com\|net\)' || true)
+[ -z "$placeholders" ] || fail "a placeholder ships:"$'\n'"$placeholders"
+
+echo "release test: $rpm, installed into a scratch root"
+"$source_dir/tests/rpm_test.sh" "$source_dir" "$dist/$rpm" || fail "the RPM package fails its test"
 
 echo "release test: every download is as its users need it"
