@@ -134,4 +134,7 @@ needsDos3:
 __buffers_end:
         .long   0
 
+        // Bytes in the file that fill its last page (src/dos/duet.ld): none of its own.
+        .section .page_fill, "a", @progbits
+
         .section .note.GNU-stack, "", @progbits
