@@ -131,9 +131,9 @@ class DosBox:
 # name, DUET's command line, the two files, target (DUET / floor)
 CASES = [
     ("binary, equal", "/B B1.BIN B2.BIN", 1.3),
-    ("text (CR LF lines of 0-81 characters), equal", "T1.TXT T2.TXT", 2),
+    ("text (CR LF lines of 0-81 characters), equal", "T1.TXT T2.TXT", 1.5),
     ("binary, one byte in 64 differs", "/B B1.BIN B3.BIN", 2),
-    ("text /N, one line in 10 changed", "/N T1.TXT T3.TXT", 3),
+    ("text /N, one line in 10 changed", "/N T1.TXT T3.TXT", 2.5),
 ]
 
 

@@ -22,11 +22,14 @@ execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=include
 # the whole program must fit one 64 KiB code segment. src/dos/dos.cmake gives these to every
 # DOS target after the build type's flags, so that neither -O3 nor a CMAKE_CXX_FLAGS of the
 # user's can drop them. -ffreestanding turns the compiler's own knowledge of memcpy and the like
-# off; -fbuiltin turns it back on, so that a memcpy of four bytes is one load, not a call.
+# off; -fbuiltin turns it back on, so that a memcpy of four bytes is one load, not a call. The
+# copies and fills that GCC puts inline move four bytes a step (rep movsd), not one: DOSBox counts
+# a step of a repeated instruction as it counts an instruction.
 set(DUET_DOS_CXX_OPTIONS -Os -m16 -march=i386 -ffreestanding -fbuiltin -nostdinc -isystem
     ${DUET_COMPILER_INCLUDE} -fno-exceptions -fno-rtti
     -fno-threadsafe-statics -fno-pie -fno-pic -fno-stack-protector -fno-asynchronous-unwind-tables
-    -fno-unwind-tables -ffunction-sections -fdata-sections -Wa,--fatal-warnings)
+    -fno-unwind-tables -ffunction-sections -fdata-sections -Wa,--fatal-warnings
+    -mstringop-strategy=rep_4byte)
 list(JOIN DUET_DOS_CXX_OPTIONS " " CMAKE_CXX_FLAGS_INIT)
 set(CMAKE_ASM_FLAGS_INIT "-m16 -march=i386 -nostdinc -Wa,--fatal-warnings")
 

@@ -58,3 +58,11 @@ duet_dos_executable(duet_dos DUET
   ${DUET_DOS_DIR}/platform_dos.cpp
   ${DUET_DOS_ROOT}/src/main.cpp)
 target_include_directories(duet_dos PRIVATE ${DUET_DOS_ROOT}/src)
+# The text comparison's hottest loops, where DOSBox's time goes: the reader's and the 386's skip,
+# made for speed; the rest is made small, so that the buffers keep their room.
+foreach(source ${DUET_CORE_SOURCES})
+  get_filename_component(name ${source} NAME)
+  if(name MATCHES "^(line_reader|choice_x86_32)\\.cpp$")
+    set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "-O2")
+  endif()
+endforeach()

@@ -9,7 +9,8 @@ ENTRY(_start)
 HEADER_SIZE = 32;
 PSP_SIZE = 256;
 /* What DOS must find free to load the program: the image, the minimum allocation beyond it and
-   the PSP. The program takes exactly that: the header asks for no more. */
+   the PSP, however a loader reads the header (tests/dos/exe_header.py). The program takes
+   exactly that: the header asks for no more. */
 LOAD_SIZE = 48K;
 /* The stack: the deepest path of calls that stack_depth.py measured from the compiler's call
    graphs (STACK_DEPTH, in stack_depth.ld), and a margin for what runs on the program's stack
@@ -25,12 +26,12 @@ SECTIONS
   .header 0 : AT(0)
   {
     SHORT(0x5A4D)                                   /* "MZ" */
-    SHORT(__exe_size % 512)                         /* bytes in the last 512-byte page */
-    SHORT((__exe_size + 511) / 512)                 /* pages in the file */
+    SHORT(0)                                        /* the last 512-byte page is whole */
+    SHORT(__exe_size / 512)                         /* pages in the file */
     SHORT(0)                                        /* relocations */
     SHORT(HEADER_SIZE / 16)                         /* header size in paragraphs */
-    SHORT((STACK_TOP - SIZEOF(.data)) / 16)         /* paragraphs needed beyond the image */
-    SHORT((STACK_TOP - SIZEOF(.data)) / 16)         /* and no more: the program is done with
+    SHORT((STACK_TOP - __image_data) / 16)          /* paragraphs needed beyond the image */
+    SHORT((STACK_TOP - __image_data) / 16)          /* and no more: the program is done with
                                                        them, and DOS keeps the rest free */
     SHORT(__data_paragraph)                         /* SS, relative to the image */
     SHORT(STACK_TOP)                                /* SP */
@@ -67,9 +68,21 @@ SECTIONS
     *(.data .data.*)
     . = ALIGN(16);
   }
-  __exe_size = HEADER_SIZE + SIZEOF(.text) + SIZEOF(.data);
+  /* The file ends on a whole 512-byte page: a loader that takes the image from the page count
+     alone, as DOSBox does, and one that takes the last page's bytes from the header then load
+     the same image and need the same memory. The zero bytes that fill the page load over the
+     start of the static storage, which the start-up clears anyway. */
+  __data_in_file = HEADER_SIZE + SIZEOF(.text) + SIZEOF(.data);
+  __page_fill = (512 - __data_in_file % 512) % 512;
+  .page_fill SIZEOF(.data) : AT(__data_in_file)
+  {
+    KEEP(*(.page_fill))                             /* empty: makes the fill bytes of the file */
+    . = __page_fill;
+  }
+  __exe_size = __data_in_file + SIZEOF(.page_fill);
+  __image_data = __exe_size - HEADER_SIZE - SIZEOF(.text);  /* the data segment's bytes loaded */
 
-  .bss (NOLOAD) :
+  .bss SIZEOF(.data) (NOLOAD) :
   {
     __bss_start = .;
     *(.bss .bss.*)
@@ -97,4 +110,5 @@ ASSERT(STACK_DEPTH + STACK_MARGIN <= STACK_SIZE,
 ASSERT(__bss_end + 10K <= STACK_TOP - STACK_SIZE,
        "DUET.EXE: code, data and stack leave less than 4 KiB for each file and 2 KiB for the output")
 ASSERT(SIZEOF(.unused) == 0, "DUET.EXE: code that needs a dynamic linker")
+ASSERT(__exe_size % 512 == 0, "DUET.EXE: the file must end on a whole 512-byte page")
 ASSERT(SIZEOF(.header) == HEADER_SIZE, "DUET.EXE: the MZ header must take 32 bytes")

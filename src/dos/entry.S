@@ -14,7 +14,7 @@
 _start:
         // An 8086 keeps flags bits 12-15 set, a 286 in real mode keeps them clear; only a 386
         // or later lets a program change them. Anything older cannot run 32-bit code.
-        pushf                           // kept, to be restored after the test
+        pushf                           // kept, to be restored after the test on every path
         pushf
         pop     %ax
         and     $0x0FFF, %ax
@@ -35,7 +35,10 @@ _start:
         popf
         jmp     is386
 
+        // A 286 has cleared IF with bits 12-15, and the 8086 and 286 have left the saved FLAGS on
+        // the stack: they are put back before DOS is called, as on a 386.
 not386:
+        popf
         mov     $needs386, %dx
 // Says the $-ended text at CS:DX and ends the program with errorlevel 1. ES holds the PSP: DOS 1
 // has no function 4Ch and returns from it, and the program then ends through the INT 20h that
@@ -133,5 +136,8 @@ needsDos3:
         .balign 4
 __buffers_end:
         .long   0
+
+        // Bytes in the file that fill its last page (src/dos/duet.ld): none of its own.
+        .section .page_fill, "a", @progbits
 
         .section .note.GNU-stack, "", @progbits

@@ -35,18 +35,24 @@ class HandleSource : public ByteSource {
   uint16_t readAhead = 0;         // the segment a disk file is read ahead into, or 0
   uint32_t ahead = 0, taken = 0;  // bytes read ahead, and those handed out
   uint32_t position = 0;          // where the file stands: bytes read ahead in all
+  bool faulted = false;           // a read ahead failed: the file is read on only to report it
+  uint32_t unreadOfFault = 0;     // the bytes of the failed read not yet read again
 
   long long read(char* buf, size_t n) override {
+    if (faulted) return readAfterFault(buf, n);
     if (readAhead == 0 || isDevice())
       return dos::read(handle, buf, static_cast<uint16_t>(n < kMaxTransfer ? n : kMaxTransfer));
     if (taken == ahead) {
       long got = dos::readFar(handle, readAhead, kMaxTransfer);
       if (got < 0) {
-        // A fault somewhere ahead: the file is read on as asked, from where it stood, so that
-        // what lies before the fault is delivered as it was without read-ahead.
-        readAhead = 0;
-        if (dos::seek(handle, dos::kFromStart, position) < 0) return -1;
-        return read(buf, n);
+        // A fault somewhere ahead fails the file's read, whatever a second try gives. What lies
+        // before the fault is delivered first, as without read-ahead: the bytes of the failed
+        // read are read again as asked, from where it began, up to the first fault among them
+        // or to their end, and then the read fails.
+        faulted = true;
+        unreadOfFault = kMaxTransfer;
+        if (dos::seek(handle, dos::kFromStart, position) < 0) unreadOfFault = 0;
+        return readAfterFault(buf, n);
       }
       if (got == 0) return 0;
       ahead = static_cast<uint32_t>(got);
@@ -57,6 +63,20 @@ class HandleSource : public ByteSource {
     copyFromSegment(buf, readAhead, taken, k);
     taken += static_cast<uint32_t>(k);
     return static_cast<long long>(k);
+  }
+
+  // A read of the bytes of a failed read-ahead: -1 once they are read, at their end or at the
+  // file's, or when DOS fails it.
+  long long readAfterFault(char* buf, size_t n) {
+    long got = -1;
+    if (unreadOfFault > 0)
+      got = dos::read(handle, buf, static_cast<uint16_t>(n < unreadOfFault ? n : unreadOfFault));
+    if (got <= 0) {
+      unreadOfFault = 0;
+      return -1;
+    }
+    unreadOfFault -= static_cast<uint32_t>(got);
+    return got;
   }
 
   // A disk file's size is found by moving to its end and back. A character device (CON, AUX,
@@ -90,7 +110,8 @@ class DiskFileSystem : public FileSystem {
     HandleSource& s = sources_[slot];
     s.handle = handle;
     s.infoWord = dos::deviceInfo(handle);
-    s.ahead = s.taken = s.position = 0;
+    s.ahead = s.taken = s.position = s.unreadOfFault = 0;
+    s.faulted = false;
     return &s;
   }
 

@@ -59,16 +59,27 @@ bool quickSamePieces(const char* one, size_t sizeOne, const char* two, size_t si
                      SameRun& run) {
   size_t stop = sameStretch(one, sizeOne, two, sizeTwo);
   if (stop == kNoStretch) return false;
-  size_t start = 0;  // where the piece in progress begins
-  uint64_t pieces = 0;
-  for (;;) {
-    size_t lf = start + find(one + start, stop - start, '\n');
-    if (lf - start >= kMaxPiece) return false;  // it may end by its length
-    if (lf == stop) break;
-    start = lf + 1;
-    ++pieces;
+  // repne scasb from LF to LF; p is just past the last LF found, start where the piece in
+  // progress begins.
+  const char* start = one;
+  const char* p = one;
+  size_t n = stop;
+  uint32_t pieces = 0;
+  if (stop <= kMaxPiece) {  // no piece there can end by its length
+    while (n != 0 && x86::scanFor(p, n, '\n')) {
+      start = p;
+      ++pieces;
+    }
+  } else {
+    while (n != 0 && x86::scanFor(p, n, '\n')) {
+      if (static_cast<size_t>(p - start) > kMaxPiece) return false;  // it may end by its length
+      start = p;
+      ++pieces;
+    }
   }
-  run = SameRun{start, start, pieces};
+  if (static_cast<size_t>(one + stop - start) >= kMaxPiece) return false;
+  size_t taken = static_cast<size_t>(start - one);
+  run = SameRun{taken, taken, pieces};
   return true;
 }
 

@@ -47,31 +47,61 @@ struct BlockHeads {
   }
 };
 
+// s at p, which has room for it; returns where it ends.
+char* append(char* p, TextView s) {
+  memcpy(p, s.data(), s.size());
+  return p + s.size();
+}
+
+// A piece at p as the writer's putLine puts it: its last byte, if an LF, as the line end.
+__attribute__((always_inline)) inline char* appendLine(const Writer& out, char* p, TextView s) {
+  if (out.lineEnd() == LineEnd::kCrLf && !s.empty() && s[s.size() - 1] == '\n')
+    return out.endLine(append(p, TextView(s.data(), s.size() - 1)));
+  return append(p, s);
+}
+
 // A difference block: the name lines, each piece as read up to its first zero byte and without
-// a line end of its own added (with /N behind the pair's number), and the closing line.
+// a line end of its own added (with /N behind the pair's number), and the closing line. Most
+// blocks fit the room that the writer can always give, and go there in one piece.
 void writeBlock(const RunState& rs, const BlockHeads& heads, uint64_t ulCnt, const Piece& one,
                 const Piece& two, Writer& out) {
   char number[kMaxDigits + 2];
   char* end = number + kMaxDigits;
-  TextView prefix;
+  TextView prefix(number, 0);  // none without /N
   if (rs.useLineNo) {
     end[0] = ':';
     end[1] = ' ';
     char* digits = decimalDigits(ulCnt, end);
     prefix = TextView(digits, static_cast<size_t>(end + 2 - digits));
   }
+  TextView lineOne(one.data, one.textSize), lineTwo(two.data, two.textSize);
+  if (heads.one.fits() && heads.two.fits()) {
+    // Each piece's LF may become two bytes.
+    size_t size = heads.one.text().size() + heads.two.text().size() + heads.closing.size() +
+                  2 * prefix.size() + lineOne.size() + lineTwo.size() + 2;
+    if (size <= Writer::kMinSize) {
+      char* start = out.reserve(size);
+      char* p = append(start, heads.one.text());
+      p = appendLine(out, append(p, prefix), lineOne);
+      p = append(p, heads.two.text());
+      p = appendLine(out, append(p, prefix), lineTwo);
+      p = append(p, heads.closing);
+      out.commit(static_cast<size_t>(p - start));
+      return;
+    }
+  }
   if (heads.one.fits())
     out.putPlain(heads.one.text());
   else
     writeHeadOne(rs, out);
   out.putPlain(prefix);
-  out.putLine(TextView(one.data, one.textSize));
+  out.putLine(lineOne);
   if (heads.two.fits())
     out.putPlain(heads.two.text());
   else
     writeHeadTwo(rs, out);
   out.putPlain(prefix);
-  out.putLine(TextView(two.data, two.textSize));
+  out.putLine(lineTwo);
   out.putPlain(heads.closing);
 }
 

@@ -440,6 +440,130 @@ TEST(DosEndToEnd, RandomPairsAgainstTheModels) {
   }
 }
 
+// FAULT.COM (tests/dos/fault.S) runs DUET.EXE with the Nth read of a handle failed as DOS fails
+// a read that meets a disk fault (INT 24h answered Fail, then carry set and AX = 53h), and with
+// exactly the memory asked for, in paragraphs, or all there is. The files open as handles 5 and 6.
+std::string underFault(int handle, const std::string& read, int paragraphs,
+                       const std::string& arguments) {
+  return "FAULT.COM " + std::to_string(handle) + " " + read + " " + std::to_string(paragraphs) +
+         " DUET.EXE " + arguments;
+}
+
+// 49,152 bytes, what DUET.EXE's header asks for however a loader reads it.
+constexpr int kLoadParagraphs = 49152 / 16;
+
+// A read that DOS fails is reported, "Can't read NAME." and "Can't read file!" with errorlevel
+// 1, at the most memory, where each file is read ahead 63 KiB at a time, and at the least,
+// where it is not: never hidden by a second read that succeeds. What comes before it is a
+// prefix of the whole report, cut after a line.
+TEST(DosEndToEnd, AReadThatDosFailsIsReportedAtAnyMemory) {
+  TempFolder drive, scratch;
+  const std::string& c = drive.path();
+  ASSERT_FALSE(c.empty());
+  ASSERT_FALSE(scratch.path().empty());
+  ASSERT_EQ(system(("cp '" DUET_DOS_EXE "' '" + c + "/DUET.EXE'").c_str()), 0);
+  ASSERT_EQ(system(("cp '" DUET_DOS_FAULT "' '" + c + "/FAULT.COM'").c_str()), 0);
+  // Some 268 KB of text, five reads ahead of 63 KiB and the one that finds the end; a line in
+  // 500 changed. Binary files as long, a byte in 1000 changed.
+  std::string textOne, textTwo;
+  uint32_t seed = 39;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 8) % n;
+  };
+  for (int line = 0; textOne.size() < 268400; ++line) {
+    std::string text;
+    for (uint32_t i = next(81); i > 0; --i) text += static_cast<char>('a' + next(26));
+    textOne += text + "\r\n";
+    textTwo += (line % 500 == 0 ? text + "X" : text) + "\r\n";
+  }
+  std::string binOne(268400, '\0');
+  for (char& b : binOne) b = static_cast<char>(next(256));
+  std::string binTwo = binOne;
+  for (size_t at = 500; at < binTwo.size(); at += 1000) binTwo[at] = static_cast<char>(~binTwo[at]);
+  writeHostFile(c + "/A.TXT", textOne);
+  writeHostFile(c + "/B.TXT", textTwo);
+  writeHostFile(c + "/A.BIN", binOne);
+  writeHostFile(c + "/B.BIN", binTwo);
+  ModelRun bin = modelBinaryRun(binOne, binTwo, "A.BIN", "B.BIN");
+  const struct {
+    std::string arguments;
+    std::string names[2];
+    std::string whole;  // the report without a fault
+    int status;
+  } comparisons[] = {
+      {"/N A.TXT B.TXT",
+       {"A.TXT", "B.TXT"},
+       withCrLf(modelTextRun(textOne, textTwo, "A.TXT", "B.TXT", false, true)),
+       static_cast<int>(modelDifferences(textOne, textTwo, false).size())},
+      {"/B A.BIN B.BIN", {"A.BIN", "B.BIN"}, withCrLf(bin.output), bin.status},
+  };
+  ASSERT_GT(comparisons[0].status, 5);
+
+  // The reads that fail: the first of either file, a later one, the one that finds the end at
+  // the most memory, and from the second on every read.
+  const struct {
+    int handle;
+    const char* read;
+  } faults[] = {{5, "1"}, {6, "1"}, {5, "2"}, {6, "3"}, {5, "6"}, {5, "2+"}};
+  struct Expected {
+    size_t comparison;
+    int handle;  // 0: no fault
+  };
+  std::vector<DosRun> runs;
+  std::vector<Expected> expected;
+  for (size_t k = 0; k < 2; ++k) {
+    for (int paragraphs : {0, kLoadParagraphs}) {
+      runs.emplace_back(underFault(5, "0", paragraphs, comparisons[k].arguments));
+      expected.push_back({k, 0});
+      for (const auto& f : faults) {
+        runs.emplace_back(underFault(f.handle, f.read, paragraphs, comparisons[k].arguments));
+        expected.push_back({k, f.handle});
+      }
+    }
+  }
+  ASSERT_EQ(runInDosBox(scratch.path(), c, runs), "");
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(runs[i].line);
+    const auto& compared = comparisons[expected[i].comparison];
+    if (expected[i].handle == 0) {
+      EXPECT_EQ(runs[i].output, compared.whole);
+      EXPECT_EQ(runs[i].errorlevel, compared.status);
+      continue;
+    }
+    std::string tail =
+        "Can't read " + compared.names[expected[i].handle - 5] + ".\r\n\r\nCan't read file!";
+    const std::string& out = runs[i].output;
+    EXPECT_EQ(runs[i].errorlevel, 1);
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+    std::string before = out.substr(0, out.size() - tail.size());
+    EXPECT_EQ(compared.whole.compare(0, before.size(), before), 0) << "not a prefix: " << before;
+    EXPECT_TRUE(before.size() >= 2 && before.compare(before.size() - 2, 2, "\r\n") == 0)
+        << "not cut after a line: " << before;
+  }
+}
+
+// DUET.EXE loads in 49,152 bytes, in DOSBox too, which takes the image from whole 512-byte
+// pages; in 16 bytes less DOS refuses it.
+TEST(DosEndToEnd, LoadsInTheMemoryItsHeaderGives) {
+  TempFolder drive, scratch;
+  const std::string& c = drive.path();
+  ASSERT_FALSE(c.empty());
+  ASSERT_FALSE(scratch.path().empty());
+  ASSERT_EQ(system(("cp '" DUET_DOS_EXE "' '" + c + "/DUET.EXE'").c_str()), 0);
+  ASSERT_EQ(system(("cp '" DUET_DOS_FAULT "' '" + c + "/FAULT.COM'").c_str()), 0);
+  writeHostFile(c + "/OLD.TXT", "delta\n");
+  std::vector<DosRun> runs = {DosRun(underFault(5, "0", kLoadParagraphs, "OLD.TXT OLD.TXT")),
+                              DosRun(underFault(5, "0", kLoadParagraphs - 1, "OLD.TXT OLD.TXT"))};
+  ASSERT_EQ(runInDosBox(scratch.path(), c, runs), "");
+  EXPECT_EQ(runs[0].output,
+            withCrLf("Text comparison of OLD.TXT and OLD.TXT\nNo differences encountered."));
+  EXPECT_EQ(runs[0].errorlevel, 0);
+  EXPECT_EQ(runs[1].output, "FAULT: cannot run the program\r\n");
+  EXPECT_EQ(runs[1].errorlevel, 254);
+}
+
 // DOS 1 and 2 have no Fail answer for the critical-error handler: DUET says what it needs and
 // ends with errorlevel 1 before it opens anything. DOSBox's VER SET changes the version that
 // INT 21h 30h reports.
