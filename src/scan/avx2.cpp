@@ -143,6 +143,10 @@ __attribute__((noinline)) __m256i keptOfMoreDiffer(const char* c, const char* l,
 
 struct Avx2Scan {
   static constexpr CrLf kCrLf = CrLf::shiftedVectors;
+  static constexpr bool kDropsAllCrs = true;
+  static constexpr bool kSameBlockBytes = true;
+  static constexpr bool kEveryScan = false;  // SSE2's serve
+  static constexpr bool kTriesFirstStretch = true;
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;
@@ -289,33 +293,4 @@ struct Avx2Scan {
 
 }  // namespace
 
-#if DUET_SCAN_TALLY
-// The tests' build of this form: its skip alone, counting what each way took.
-namespace avx2 {
-
-SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                          bool foldCase) {
-  return samePiecesBy<Avx2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                                   bool foldCase) {
-  return samePiecesUncountedBy<Avx2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-}  // namespace avx2
-#else
-namespace avx2 {
-
-SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                   bool foldCase) {
-  return samePiecesBy<Avx2Scan>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                            bool foldCase) {
-  return samePiecesUncountedBy<Avx2Scan>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-}  // namespace avx2
-#endif
+DUET_SCAN_ENTRY_POINTS(avx2, Avx2Scan)

@@ -1,12 +1,11 @@
-// On a 32-bit x86 (DOS, i686 Linux) the 32-bit-word form does every scan (scan/scans.cpp), but
-// the skip of
-// texts compared exactly first tries a shorter way: repe cmpsd finds where the two texts stop
-// being the same, repne scasb looks for a Ctrl-Z before that and counts the LFs there, one
+// On a 32-bit x86 (DOS, i686 Linux) the 32-bit-word form does every scan (scan/scans.cpp), but the
+// skip of texts compared exactly first tries a shorter way: repe cmpsd finds where the two texts
+// stop being the same, repne scasb looks for a Ctrl-Z before that and counts the LFs there, one
 // instruction for each run of bytes between them. Where a piece could end by its length, a CR
 // stands where the texts part or case is folded, the word form's loop answers instead.
 // DS and ES are the one data segment, as everywhere.
 #include "scan/forms.h"
-#include "string_instructions_x86_32.h"
+#include "scan/string_instructions_x86_32.h"
 
 namespace {
 

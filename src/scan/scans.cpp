@@ -1,5 +1,6 @@
 // The scans but the skip, done by the form of the registry's kScansForm on every processor of
-// the build: each build's choice (scan/choice_*.cpp) serves the skip alone.
+// the build: the build's choice (scan/choice.cpp, or scan/choice_x86_32.cpp) serves the skip
+// alone.
 #include "scan/registry.h"
 
 const char* findSpecial(const char* p, const char* limit) {

@@ -85,6 +85,13 @@ inline size_t lastByte(const char* text, size_t n, char c) {
   return n;
 }
 
+// Where the line in progress at at begins: behind the last LF after from, or at from, a piece
+// start.
+inline const char* lineStart(const char* from, const char* at) {
+  while (at > from && at[-1] != '\n') --at;
+  return at;
+}
+
 template <typename Scan, bool foldCase>
 struct InStep {
   using Mask = typename Scan::Mask;

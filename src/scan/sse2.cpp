@@ -137,6 +137,10 @@ __attribute__((noinline)) __m128i keptOfAnyDiffer(const char* c, const char*& l,
 
 struct Sse2Scan {
   static constexpr CrLf kCrLf = CrLf::shiftedVectors;
+  static constexpr bool kDropsAllCrs = true;
+  static constexpr bool kSameBlockBytes = true;
+  static constexpr bool kEveryScan = true;
+  static constexpr bool kTriesFirstStretch = true;
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;
@@ -336,62 +340,31 @@ struct Sse2Scan {
     __m128i x = load16(a), y = load16(b);
     return bits16(equal16(x, y, foldCase));
   }
+  static const char* findSpecial(const char* p, const char* limit) {
+    for (; limit - p >= 16; p += 16) {
+      __m128i x = load16(p);
+      __m128i hit = _mm_or_si128(breaks16(x), _mm_cmpeq_epi8(x, _mm_setzero_si128()));
+      if (uint32_t m = bits16(hit)) return p + lowestSetBit(m);
+    }
+    while (p < limit && *p != '\n' && *p != '\r' && *p != 0x1a && *p != '\0') ++p;
+    return p;
+  }
+  static const char* findBreak(const char* p, const char* limit) {
+    for (; limit - p >= 16; p += 16) {
+      if (uint32_t m = bits16(breaks16(load16(p)))) return p + lowestSetBit(m);
+    }
+    while (p < limit && *p != '\n' && *p != '\r' && *p != 0x1a) ++p;
+    return p;
+  }
+  static uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
+    static_assert(kDiffBytes == 32, "two compares of 16 bytes");
+    uint32_t same = bits16(_mm_cmpeq_epi8(load16(a), load16(b))) |
+                    bits16(_mm_cmpeq_epi8(load16(a + 16), load16(b + 16))) << 16;
+    return ~same;
+  }
 };
 
 }  // namespace
 
-#if DUET_SCAN_TALLY
-// The tests' build of this form: its skip alone, counting what each way took.
-namespace sse2 {
-
-SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                          bool foldCase) {
-  return samePiecesBy<Sse2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                                   bool foldCase) {
-  return samePiecesUncountedBy<Sse2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-}  // namespace sse2
-#else
-namespace sse2 {
-
-SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                   bool foldCase) {
-  return samePiecesBy<Sse2Scan>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                            bool foldCase) {
-  return samePiecesUncountedBy<Sse2Scan>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-const char* findSpecial(const char* p, const char* limit) {
-  for (; limit - p >= 16; p += 16) {
-    __m128i x = load16(p);
-    __m128i hit = _mm_or_si128(breaks16(x), _mm_cmpeq_epi8(x, _mm_setzero_si128()));
-    if (uint32_t m = bits16(hit)) return p + lowestSetBit(m);
-  }
-  while (p < limit && *p != '\n' && *p != '\r' && *p != 0x1a && *p != '\0') ++p;
-  return p;
-}
-
-const char* findBreak(const char* p, const char* limit) {
-  for (; limit - p >= 16; p += 16) {
-    if (uint32_t m = bits16(breaks16(load16(p)))) return p + lowestSetBit(m);
-  }
-  while (p < limit && *p != '\n' && *p != '\r' && *p != 0x1a) ++p;
-  return p;
-}
-
-uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
-  static_assert(kDiffBytes == 32, "two compares of 16 bytes");
-  uint32_t same = bits16(_mm_cmpeq_epi8(load16(a), load16(b))) |
-                  bits16(_mm_cmpeq_epi8(load16(a + 16), load16(b + 16))) << 16;
-  return ~same;
-}
-
-}  // namespace sse2
-#endif
+DUET_SCAN_ENTRY_POINTS(sse2, Sse2Scan)
+DUET_SCAN_EVERY_SCAN(sse2, Sse2Scan)

@@ -1,4 +1,7 @@
-// On x86-64 the SSE2 form does the scans, and the widest form the processor has the skip.
+// The choice of the skip's form, walking the registry (scan/registry.h): where the build fixes
+// the form (one that every processor of the build runs, or a benchmark's pinned one), a direct
+// call; elsewhere the first call on a long text asks the processor and keeps the form it
+// prefers for the rest. The other scans are scan/scans.cpp's.
 #include "scan/registry.h"
 
 namespace {
@@ -9,29 +12,27 @@ SameRun chooseSkip(const char* one, size_t sizeOne, const char* two, size_t size
 SameRun chooseSkipUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                             bool foldCase);
 
-// The first call on long texts asks the processor what it has and puts the best form here for
-// the rest.
 SkipFunction skipForm = chooseSkip;
 SkipFunction skipFormUncounted = chooseSkipUncounted;
 
 // The form of the skip for long texts on this processor.
-const ScanForm& widestForm() {
-  return kScanForms[skipFormFor(widestVectors())];
+const ScanForm& preferredForm() {
+  return kScanForms[formFor(processorFeatures())];
 }
 
 SameRun chooseSkip(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                    bool foldCase) {
   if (!asksProcessor(sizeOne, sizeTwo))
-    return kScanForms[kScansForm].samePieces(one, sizeOne, two, sizeTwo, foldCase);
-  skipForm = widestForm().samePieces;
+    return kScanForms[kFixedForm].samePieces(one, sizeOne, two, sizeTwo, foldCase);
+  skipForm = preferredForm().samePieces;
   return skipForm(one, sizeOne, two, sizeTwo, foldCase);
 }
 
 SameRun chooseSkipUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                             bool foldCase) {
   if (!asksProcessor(sizeOne, sizeTwo))
-    return kScanForms[kScansForm].samePiecesUncounted(one, sizeOne, two, sizeTwo, foldCase);
-  skipFormUncounted = widestForm().samePiecesUncounted;
+    return kScanForms[kFixedForm].samePiecesUncounted(one, sizeOne, two, sizeTwo, foldCase);
+  skipFormUncounted = preferredForm().samePiecesUncounted;
   return skipFormUncounted(one, sizeOne, two, sizeTwo, foldCase);
 }
 
@@ -39,10 +40,14 @@ SameRun chooseSkipUncounted(const char* one, size_t sizeOne, const char* two, si
 
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                    bool foldCase) {
+  if constexpr (!kAsksProcessor)
+    return kScanForms[kFixedForm].samePieces(one, sizeOne, two, sizeTwo, foldCase);
   return skipForm(one, sizeOne, two, sizeTwo, foldCase);
 }
 
 SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                             bool foldCase) {
+  if constexpr (!kAsksProcessor)
+    return kScanForms[kFixedForm].samePiecesUncounted(one, sizeOne, two, sizeTwo, foldCase);
   return skipFormUncounted(one, sizeOne, two, sizeTwo, foldCase);
 }
