@@ -1237,27 +1237,27 @@ TEST(ScanChoice, TakesTheFormThatEachAnswerOfCpuidAllows) {
     const char* what;
     CpuidAnswer answer;
     const char* on64;  // the form chosen on x86-64
-    const char* on32;  // on 32-bit x86, where the words alone serve
+    const char* on32;  // on 32-bit x86
   };
   const Case cases[] = {
-      {"none", {0, 0, 0, 0, 0, 0}, "sse2", "words"},
-      {"SSE2", {1, 0, kLeaf1, 0, 0, 0}, "sse2", "words"},
-      {"BMI", {7, kLeaf1Ecx, kLeaf1, bit_BMI, 0, 0x07}, "sse2", "words"},
-      {"AVX2", {7, kLeaf1Ecx, kLeaf1, kAvx2, 0, 0x07}, "avx2", "words"},
-      {"AVX2, YMM not saved", {7, kLeaf1Ecx, kLeaf1, kAvx2, 0, 0x03}, "sse2", "words"},
-      {"AVX2 without POPCNT", {7, bit_OSXSAVE, kLeaf1, kAvx2, 0, 0x07}, "sse2", "words"},
-      {"AVX2 without OSXSAVE", {7, bit_POPCNT, kLeaf1, kAvx2, 0, 0x07}, "sse2", "words"},
-      {"AVX2, cpuid to leaf 6", {6, kLeaf1Ecx, kLeaf1, kAvx2, 0, 0x07}, "sse2", "words"},
-      {"VBMI2", {7, kLeaf1Ecx, kLeaf1, kAvx2 | kWide, bit_AVX512VBMI2, 0xe7}, "avx512", "words"},
+      {"none", {0, 0, 0, 0, 0, 0}, "sse2", "strings"},
+      {"SSE2", {1, 0, kLeaf1, 0, 0, 0}, "sse2", "sse2"},
+      {"BMI", {7, kLeaf1Ecx, kLeaf1, bit_BMI, 0, 0x07}, "sse2", "sse2"},
+      {"AVX2", {7, kLeaf1Ecx, kLeaf1, kAvx2, 0, 0x07}, "avx2", "avx2"},
+      {"AVX2, YMM not saved", {7, kLeaf1Ecx, kLeaf1, kAvx2, 0, 0x03}, "sse2", "sse2"},
+      {"AVX2 without POPCNT", {7, bit_OSXSAVE, kLeaf1, kAvx2, 0, 0x07}, "sse2", "sse2"},
+      {"AVX2 without OSXSAVE", {7, bit_POPCNT, kLeaf1, kAvx2, 0, 0x07}, "sse2", "sse2"},
+      {"AVX2, cpuid to leaf 6", {6, kLeaf1Ecx, kLeaf1, kAvx2, 0, 0x07}, "sse2", "sse2"},
+      {"VBMI2", {7, kLeaf1Ecx, kLeaf1, kAvx2 | kWide, bit_AVX512VBMI2, 0xe7}, "avx512", "avx2"},
       {"VBMI2, ZMM not saved",
        {7, kLeaf1Ecx, kLeaf1, kAvx2 | kWide, bit_AVX512VBMI2, 0x07},
        "avx2",
-       "words"},
-      {"BW without VBMI2", {7, kLeaf1Ecx, kLeaf1, kAvx2 | kWide, 0, 0xe7}, "avx2", "words"},
+       "avx2"},
+      {"BW without VBMI2", {7, kLeaf1Ecx, kLeaf1, kAvx2 | kWide, 0, 0xe7}, "avx2", "avx2"},
       {"VBMI2 without BW",
        {7, kLeaf1Ecx, kLeaf1, kAvx2 | bit_AVX512F, bit_AVX512VBMI2, 0xe7},
        "avx2",
-       "words"},
+       "avx2"},
   };
   for (const Case& c : cases) {
     const char* expected = sizeof(void*) == 8 ? c.on64 : c.on32;
@@ -1266,13 +1266,26 @@ TEST(ScanChoice, TakesTheFormThatEachAnswerOfCpuidAllows) {
 }
 #endif
 
+// The product's choice, once a long text has come, takes the form that this processor prefers.
+TEST(ScanChoice, TakesTheFormThisProcessorPrefersOnALongText) {
+  std::vector<char> one(20480, 'a');  // 640 lines of 31 characters and an LF
+  for (size_t i = 31; i < one.size(); i += 32) one[i] = '\n';
+  std::vector<char> two = one;
+  SameRun run = samePieces(one.data(), one.size(), two.data(), two.size(), false);
+  EXPECT_EQ(run.one, one.size());
+  EXPECT_EQ(run.pieces, 640u);
+  size_t preferred = kAsksProcessor ? formFor(processorFeatures()) : kFixedForm;
+  EXPECT_STREQ(skipFormTaken().name, kScanForms[preferred].name);
+  std::cout << "the skip's form on long texts here: " << skipFormTaken().name << "\n";
+}
+
 // Every form this processor runs is in the tests of this run (linkedScanForms): this says which,
 // so that CI can hold the list against what the processor has.
 TEST(ScanChoice, SaysWhichFormsRunHere) {
   std::string names;
   for (const ScanForm& form : kScanForms)
     if (runsHere(form)) names += std::string(names.empty() ? "" : " ") + form.name;
-  std::cout << "scan forms tested here: " << names << "\n";
+  std::cout << "scan forms tested here, of src/" << DUET_SCAN_LIST << ": " << names << "\n";
   EXPECT_EQ(linkedScanForms().size(),
             static_cast<size_t>(std::count(names.begin(), names.end(), ' ') + 2));
   EXPECT_TRUE(runsHere(kScanForms[kBaseForm]));

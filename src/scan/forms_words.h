@@ -1,7 +1,7 @@
 #pragma once
 
 // The forms of the scans where the processor has no vector unit that a form is written for
-// (DOS and 32-bit x86, s390x, and every other): the 32-bit words alone; its line as in
+// (DOS, s390x, and every other): the 32-bit words alone; its line as in
 // scan/forms_x86_64.h.
 
 #define DUET_SCAN_FORMS(FORM) FORM(words, words, 32, 0, 0, "", "")

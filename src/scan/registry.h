@@ -86,3 +86,7 @@ constexpr size_t kAskFrom = 16 * 1024;
 constexpr bool asksProcessor(size_t sizeOne, size_t sizeTwo) {
   return sizeOne >= kAskFrom || sizeTwo >= kAskFrom;
 }
+
+// The form whose skip the build's choice (scan/choice.cpp) takes now: kFixedForm until a long
+// text has made it ask the processor. For the tests, which say which form ran.
+const ScanForm& skipFormTaken();
