@@ -14,9 +14,16 @@ constexpr size_t kWidthVaries = ~size_t{0};
 // texts; where that is not the form of short texts, its CR LF width varies.
 inline ScanForm chosenScanForm() {
   size_t skip = kAsksProcessor ? formFor(processorFeatures()) : kFixedForm;
-  ScanForm chosen = {"chosen",   kScanForms[skip].stretch, kScanForms[skip].crLfWidth,
-                     samePieces, samePiecesUncounted,      findSpecial,
-                     findBreak,  differingBytes,           0};
+  ScanForm chosen = {"chosen",
+                     "chosen",
+                     kScanForms[skip].stretch,
+                     kScanForms[skip].crLfWidth,
+                     samePieces,
+                     samePiecesUncounted,
+                     findSpecial,
+                     findBreak,
+                     differingBytes,
+                     0};
   if (kScanForms[skip].crLfWidth != kScanForms[kFixedForm].crLfWidth)
     chosen.crLfWidth = kWidthVaries;
   return chosen;

@@ -12,7 +12,8 @@
 
 struct ScanForm {
   const char* name;
-  size_t stretch;  // the bytes its skip looks at in one go
+  const char* scans;  // the form whose other scans it takes: its own name, or another's
+  size_t stretch;     // the bytes its skip looks at in one go
   // The bytes of lines that end in CR LF against LF that it looks at in one go (0: a line at a
   // time). Forms of one stretch and one such width agree exactly.
   size_t crLfWidth;
@@ -28,6 +29,7 @@ struct ScanForm {
 
 #define DUET_SCAN_ROW(name, scans, stretch, crLfWidth, needs, options, cpuinfo) \
   {#name,                                                                       \
+   #scans,                                                                      \
    name::kStretch,                                                              \
    name::kCrLfWidth,                                                            \
    name::samePieces,                                                            \
@@ -71,9 +73,7 @@ constexpr size_t kFixedForm = kPinnedForm < kScanFormCount ? kPinnedForm : kBase
 // The form that does every scan but the skip: the pinned form's scans where every processor of
 // the build runs them, the base form's otherwise.
 constexpr size_t scansOf(size_t form) {
-  size_t i = 0;
-  while (i < kScanFormCount && kScanForms[i].findSpecial != kScanForms[form].findSpecial) ++i;
-  return i;
+  return formNamed(kScanForms[form].scans);
 }
 constexpr size_t kScansForm =
     kScanForms[scansOf(kFixedForm)].needs == 0 ? scansOf(kFixedForm) : scansOf(kBaseForm);

@@ -85,7 +85,7 @@ inline uint32_t anyBits16(__m128i m) {
 // A branchless popcount: a stretch holds LFs at random places, which a loop over them
 // mispredicts, and POPCNT is not in every x86-64 processor. A stretch's mask is 32 bits on
 // 32-bit x86 and 64 on x86-64.
-inline int countBits(uint32_t m) {
+[[maybe_unused]] inline int countBits(uint32_t m) {
   m -= (m >> 1) & 0x55555555u;
   m = (m & 0x33333333u) + ((m >> 2) & 0x33333333u);
   m = (m + (m >> 4)) & 0x0f0f0f0fu;
