@@ -1317,12 +1317,15 @@ struct WayShare {
   SameRun run;
   size_t sizeOne;  // the first text's size
 };
+// With mixed set, the lines are of every length from 1 to length, in a scrambled order, so
+// that vectors meet every mix of line ends.
 WayShare ownWayShare(const TalliedForm& form, size_t length, bool counted, bool foldCase,
-                     bool dosFirst) {
+                     bool dosFirst, bool mixed = false) {
   std::string unix;
   const std::string letters = "lines of the Text, 0123456789; ";
   for (size_t i = 0; unix.size() < 8000; ++i) {
-    for (size_t k = 0; k < length; ++k) unix += letters[(i * 7 + k) % letters.size()];
+    size_t n = mixed ? 1 + (i * 37 + i / length) % length : length;
+    for (size_t k = 0; k < n; ++k) unix += letters[(i * 7 + k) % letters.size()];
     unix += '\n';
   }
   std::string dos = withCrLf(unix);
@@ -1377,22 +1380,25 @@ TEST(SkipWays, EachFormTakesCrLfLinesUncountedByItsOwnWay) {
   expectCrLfWays(false, 200);
 }
 
-// Every line length from 1 to 100, counted and uncounted, with case folded and not, the DOS text
-// first and second: each form takes at least 90 % of the DOS text by its own way. A sub-path for
-// some shape of line (two CRs in a quarter, three LFs in a vector) that gives up to a slower way
-// fails here, though every answer stays right.
+// Every line length from 1 to 100, and lines of every length from 1 to each of those mixed,
+// counted and uncounted, with case folded and not, the DOS text first and second: each form
+// takes at least 90 % of the DOS text by its own way. A sub-path for some shape of line (two CRs
+// in a quarter, two LFs in half a vector) that gives up to a slower way fails here, though every
+// answer stays right.
 TEST(SkipWays, EachFormTakesEveryLineLengthByItsOwnWay) {
   for (const TalliedForm& form : kTalliedForms) {
     if (!runsHere(kScanForms[formNamed(form.name)])) continue;
     for (size_t length = 1; length <= 100; ++length)
-      for (bool counted : {true, false})
-        for (bool foldCase : {false, true})
-          for (bool dosFirst : {true, false}) {
-            WayShare share = ownWayShare(form, length, counted, foldCase, dosFirst);
-            EXPECT_GE(share.own * 10, share.dos * 9)
-                << form.name << ": lines of " << length << (counted ? ", counted" : ", uncounted")
-                << (foldCase ? ", /C" : "") << (dosFirst ? ", DOS text first" : ", LF text first")
-                << ": " << share.own << " of " << share.dos << " bytes by its own way";
-          }
+      for (bool mixed : {false, true})
+        for (bool counted : {true, false})
+          for (bool foldCase : {false, true})
+            for (bool dosFirst : {true, false}) {
+              WayShare share = ownWayShare(form, length, counted, foldCase, dosFirst, mixed);
+              EXPECT_GE(share.own * 10, share.dos * 9)
+                  << form.name << ": lines of " << (mixed ? "1 to " : "") << length
+                  << (counted ? ", counted" : ", uncounted") << (foldCase ? ", /C" : "")
+                  << (dosFirst ? ", DOS text first" : ", LF text first") << ": " << share.own
+                  << " of " << share.dos << " bytes by its own way";
+            }
   }
 }
