@@ -25,13 +25,37 @@ constexpr bool scansVary() {
   return false;
 }
 constexpr bool kScansVary = scansVary();
-const ScanForm* scansForm = &kScanForms[kScansForm];
+ScanForm scansForm = kScanForms[kScansForm];
+
+// The row that a processor with those features prefers (formFor), by constant indices from the
+// best down to kBaseForm, each a copy: the rows below it, which the choice never takes, stay out
+// of the program.
+template <size_t i = kScanFormCount - 1>
+ScanForm rowFor(uint32_t features) {
+  constexpr ScanForm row = kScanForms[i];
+  if constexpr (i <= kBaseForm)
+    return row;
+  else
+    return row.runsWith(features) ? row : rowFor<i - 1>(features);
+}
 
 // The form of the skip for long texts on this processor; where they vary, the other scans follow.
-const ScanForm& preferredForm() {
-  const ScanForm& form = kScanForms[formFor(processorFeatures())];
-  if (kScansVary) scansForm = &form;
+ScanForm preferredForm() {
+  ScanForm form = rowFor(processorFeatures());
+  if (kScansVary) scansForm = form;
   return form;
+}
+
+// The row whose skip is skip, of those from i on; kFixedForm's where none is.
+template <size_t i = kBaseForm>
+ScanForm rowOfSkip(SkipFunction skip) {
+  if constexpr (i >= kScanFormCount) {
+    constexpr ScanForm fixed = kScanForms[kFixedForm];
+    return fixed;
+  } else {
+    constexpr ScanForm row = kScanForms[i];
+    return row.samePieces == skip ? row : rowOfSkip<i + 1>(skip);
+  }
 }
 
 SameRun chooseSkip(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
@@ -66,24 +90,25 @@ SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, si
   return skipFormUncounted(one, sizeOne, two, sizeTwo, foldCase);
 }
 
-const ScanForm& skipFormTaken() {
-  if constexpr (!kAsksProcessor) return kScanForms[kFixedForm];
-  for (const ScanForm& form : kScanForms)
-    if (form.samePieces == skipForm) return form;
-  return kScanForms[kFixedForm];
+ScanForm skipFormTaken() {
+  if constexpr (!kAsksProcessor) {
+    constexpr ScanForm fixed = kScanForms[kFixedForm];
+    return fixed;
+  }
+  return rowOfSkip(skipForm);
 }
 
 const char* findSpecial(const char* p, const char* limit) {
-  if constexpr (kScansVary) return scansForm->findSpecial(p, limit);
+  if constexpr (kScansVary) return scansForm.findSpecial(p, limit);
   return kScanForms[kScansForm].findSpecial(p, limit);
 }
 
 const char* findBreak(const char* p, const char* limit) {
-  if constexpr (kScansVary) return scansForm->findBreak(p, limit);
+  if constexpr (kScansVary) return scansForm.findBreak(p, limit);
   return kScanForms[kScansForm].findBreak(p, limit);
 }
 
 uint32_t differingBytes(const unsigned char* one, const unsigned char* two) {
-  if constexpr (kScansVary) return scansForm->differingBytes(one, two);
+  if constexpr (kScansVary) return scansForm.differingBytes(one, two);
   return kScanForms[kScansForm].differingBytes(one, two);
 }

@@ -89,4 +89,4 @@ constexpr bool asksProcessor(size_t sizeOne, size_t sizeTwo) {
 
 // The form whose skip the build's choice (scan/choice.cpp) takes now: kFixedForm until a long
 // text has made it ask the processor. For the tests, which say which form ran.
-const ScanForm& skipFormTaken();
+ScanForm skipFormTaken();

@@ -209,8 +209,8 @@ struct InStep {
   // kMaxPiece bytes before the stop), inStep answers, which takes pieces ended by their length.
   static constexpr size_t kLfAhead = kStretch < 64 ? 128 : 2 * kStretch;
   static bool lfAhead(const char* text) {
-    Mask lfs = 0;
-    for (size_t k = 0; k < kLfAhead; k += kStretch) lfs |= Scan::lineFeeds(text + k);
+    Mask lfs = Scan::lineFeeds(text) | Scan::lineFeeds(text + kStretch);
+    for (size_t k = 2 * kStretch; k < kLfAhead; k += kStretch) lfs |= Scan::lineFeeds(text + k);
     return lfs != 0;
   }
   static StepRun sameLines(const char* one, const char* two, size_t avail) {
