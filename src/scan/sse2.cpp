@@ -57,11 +57,18 @@ inline __m128i equal16(__m128i x, __m128i y, bool foldCase) {
 constexpr size_t kParts = sizeof(size_t) / 2;
 
 // The 16-byte masks of a stretch, bit 16 k + i for byte i of compare k.
-inline size_t stretchBits(const uint32_t (&b)[kParts]) {
-  size_t m = 0;
-#pragma GCC unroll 4
-  for (size_t k = 0; k < kParts; ++k) m |= size_t{b[k]} << 16 * k;
-  return m;
+[[maybe_unused]] inline uint64_t stretchBits(uint32_t b0, uint32_t b1, uint32_t b2, uint32_t b3) {
+  return b0 | uint64_t{b1} << 16 | uint64_t{b2} << 32 | uint64_t{b3} << 48;
+}
+[[maybe_unused]] inline uint32_t stretchBits(uint32_t b0, uint32_t b1) {
+  return b0 | b1 << 16;
+}
+template <size_t kCompares>
+size_t stretchBits(const uint32_t (&b)[kCompares]) {
+  if constexpr (kCompares == 4)
+    return stretchBits(b[0], b[1], b[2], b[3]);
+  else
+    return stretchBits(b[0], b[1]);
 }
 
 // Nonzero where x and y are not the same.
