@@ -62,7 +62,7 @@ target_include_directories(duet_dos PRIVATE ${DUET_DOS_ROOT}/src)
 # made for speed; the rest is made small, so that the buffers keep their room.
 foreach(source ${DUET_CORE_SOURCES})
   get_filename_component(name ${source} NAME)
-  if(name MATCHES "^(line_reader|choice_x86_32)\\.cpp$")
+  if(name MATCHES "^(line_reader|choice_dos)\\.cpp$")
     set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS "-O2")
   endif()
 endforeach()
