@@ -435,6 +435,7 @@ class WatchedSource : public ByteSource {
   }
   long long size() override { return inner_.size(); }
   bool mayWait() override { return inner_.mayWait(); }
+  bool mayNeverEnd() override { return inner_.mayNeverEnd(); }
   ByteSource& inner() { return inner_; }
 
  private:

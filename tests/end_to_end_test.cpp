@@ -446,7 +446,7 @@ TEST_F(EndToEnd, WhatWasFoundShowsWhileTheSourceWaits) {
 // the order block k of the first file, block k of the second. The terminal's name is shown
 // as PTYn.
 const char kTerminals[] = R"(
-import os, shlex, subprocess, sys, time, tty
+import fcntl, os, shlex, struct, subprocess, sys, termios, threading, time, tty
 duet, *feeds = sys.argv[1:]
 pairs = [os.openpty() for _ in feeds]
 names = []
@@ -455,16 +455,22 @@ for i, ((m, s), feed) in enumerate(zip(pairs, feeds)):
     names.append(os.ttyname(s) if feed != "file" else "f")
 open("f", "wb").write(bytes(5) + b"\1" + bytes(20000))
 p = subprocess.Popen(shlex.split(duet) + ["/b"] + names, stdout=subprocess.PIPE)
-# One terminal after the other: DUET is reading it when its other side closes, so that its read
-# fails (EIO) rather than finding a terminal already hung up.
-for (m, s), feed in zip(pairs, feeds):
-    if feed != "file":
-        time.sleep(0.5)
-        left = int(feed)
-        while left > 0:
-            left -= os.write(m, bytes(min(left, 1024)))
-        time.sleep(0.5)
-        os.close(m)
+# Each terminal at once, for DUET reads each only as far as the comparison needs. A terminal
+# is closed once DUET has taken all it holds and waits for more, so that its read fails (EIO)
+# rather than finding a terminal already hung up; one that DUET no longer reads stays open.
+def feed(m, s, left):
+    time.sleep(0.5)
+    while left > 0:
+        left -= os.write(m, bytes(min(left, 1024)))
+    while True:
+        time.sleep(0.05)
+        if struct.unpack("i", fcntl.ioctl(s, termios.FIONREAD, b"\0" * 4))[0] == 0:
+            break
+    time.sleep(0.5)
+    os.close(m)
+for (m, s), feed_ in zip(pairs, feeds):
+    if feed_ != "file":
+        threading.Thread(target=feed, args=(m, s, int(feed_)), daemon=True).start()
 out = p.stdout.read().decode()
 for i, name in enumerate(names):
     if name != "f":
@@ -588,15 +594,16 @@ TEST_F(EndToEnd, ReportOfRegularFilesGoesOutInOneWrite) {
   }
 }
 
-// A DUET that reads a pipe on to its end, for the length remark, shows what it has found
-// before: the output arrives while the pipe is still held open. The deadline only keeps a
-// broken build from hanging the test.
+// A DUET that reads a pipe on, for the length remark, shows what it has found before: the
+// output arrives while the pipe is still held open, as long as the old.txt as the pipe. Then
+// the pipe's next line makes it the longer. The deadline only keeps a broken build from hanging
+// the test.
 const char kHeldOpen[] = R"(
 import os, select, subprocess, sys, time
 r, w = os.pipe()
 os.dup2(r, 9)
 os.close(r)
-os.write(w, b"alpha\nbeta\nGamma\nmore\n")
+os.write(w, b"alpha\nbeta\nGamma\n")
 p = subprocess.Popen(sys.argv[2:] + ["old.txt", "/dev/fd/9"], stdout=subprocess.PIPE, pass_fds=(9,))
 os.close(9)
 want = int(sys.argv[1])
@@ -608,6 +615,7 @@ while len(early) < want and time.monotonic() < deadline:
         if not chunk:
             break
         early += chunk
+os.write(w, b"more\n")
 os.close(w)
 rest = p.stdout.read()
 sys.stdout.buffer.write(b"held open:\n" + early + b"closed:\n" + rest)

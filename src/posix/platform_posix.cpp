@@ -5,6 +5,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <string.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -57,7 +59,20 @@ class FdSource : public ByteSource {
   }
 
   bool mayWait() override { return !S_ISREG(opened.st_mode); }
+  // A terminal or another character device (/dev/kmsg) may be read for ever; it states no size
+  // (0), which is what it keeps. A block device ends at its size.
+  bool mayNeverEnd() override { return S_ISCHR(opened.st_mode); }
 };
+
+// The device behind a character device's descriptor: for a terminal the terminal itself, also
+// where it was opened as /dev/tty or /dev/console, whose own node stands for another.
+bool sameDevice(const FdSource& a, const FdSource& b) {
+#ifdef TIOCGDEV
+  unsigned int ttyA, ttyB;
+  if (ioctl(a.fd, TIOCGDEV, &ttyA) == 0 && ioctl(b.fd, TIOCGDEV, &ttyB) == 0) return ttyA == ttyB;
+#endif
+  return a.opened.st_rdev == b.opened.st_rdev;
+}
 
 // A standard descriptor that is closed at the start is opened on /dev/null before the first
 // input is: else that input would be opened as descriptor 1 and the report written into it. It
@@ -77,7 +92,20 @@ class DiskFileSystem : public FileSystem {
  public:
   bool exists(const char* path) override {
     struct stat st;
-    return stat(path, &st) == 0;
+    if (stat(path, &st) != 0) return false;
+    // Kept for openMayWait: the names that pass are the two files, in turn.
+    Tested& t = tested_[testedCount_++ % 2];
+    t.path = path;
+    t.mode = st.st_mode;
+    return true;
+  }
+
+  // A FIFO waits at its open for a writer, and a device may wait too (a serial line for its
+  // carrier); a file or a folder never does.
+  bool openMayWait(const char* path) override {
+    for (const Tested& t : tested_)
+      if (t.path && strcmp(t.path, path) == 0) return !S_ISREG(t.mode) && !S_ISDIR(t.mode);
+    return false;
   }
 
   ByteSource* open(const char* path, int slot) override {
@@ -109,18 +137,27 @@ class DiskFileSystem : public FileSystem {
 
   // A regular file opened twice gives two independent readers; anything else opened twice (a
   // pipe, a FIFO, a socket, a terminal) is one stream, and so is a proc or sysfs file, which
-  // may say other things at each read (/proc/uptime).
+  // may say other things at each read (/proc/uptime). So are two nodes of one character device:
+  // a terminal as /dev/tty and as /dev/pts/N (or /dev/stdin), which would deal its lines out
+  // in turn.
   bool sameStream(ByteSource& one, ByteSource& two) override {
     const FdSource& a = static_cast<FdSource&>(one);
-    const struct stat& b = static_cast<FdSource&>(two).opened;
-    return a.opened.st_dev == b.st_dev && a.opened.st_ino == b.st_ino &&
-           (!S_ISREG(b.st_mode) || madeOnRead(a.fd));
+    const FdSource& b = static_cast<FdSource&>(two);
+    if (a.opened.st_dev == b.opened.st_dev && a.opened.st_ino == b.opened.st_ino)
+      return !S_ISREG(b.opened.st_mode) || madeOnRead(a.fd);
+    return S_ISCHR(a.opened.st_mode) && S_ISCHR(b.opened.st_mode) && sameDevice(a, b);
   }
 
   bool slashArgumentIsPath(const char* arg) override { return slashPathRule(arg); }
 
  private:
+  struct Tested {
+    const char* path = nullptr;
+    mode_t mode = 0;
+  };
   FdSource sources_[2];
+  Tested tested_[2];
+  unsigned testedCount_ = 0;
   bool standardOpened_ = false;
 };
 
