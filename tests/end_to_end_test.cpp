@@ -849,6 +849,29 @@ TEST_F(EndToEnd, HeaderShowsWhileTheOpenOfAFifoWaits) {
   }
 }
 
+// The pipe that standard output writes into, named as an input, cannot be opened: it would give
+// back the report, or wait for ever on DUET itself. A pipe that is standard input is read.
+TEST_F(EndToEnd, ThePipeOfStandardOutputIsNoInput) {
+  const struct {
+    const char* command;
+    std::string output;
+  } cases[] = {
+      {"timeout 10 $DUET /dev/stdout old.txt | cat; echo \" ${PIPESTATUS[0]}\"",
+       "Text comparison of /DEV/STDOUT and OLD.TXT\nCan't open /DEV/STDOUT for reading.\n\n"
+       "Can't open file! 1\n"},
+      {"timeout 10 $DUET /b old.txt /dev/stdout | cat; echo \" ${PIPESTATUS[0]}\"",
+       "Binary comparison of OLD.TXT and /DEV/STDOUT\nCan't open /DEV/STDOUT for reading.\n\n"
+       "Can't open file! 1\n"},
+      {"cat old.txt | $DUET /dev/stdin old.txt | cat; echo \" ${PIPESTATUS[1]}\"",
+       "Text comparison of /DEV/STDIN and OLD.TXT\nNo differences encountered. 0\n"},
+  };
+  for (const auto& c : cases) {
+    Result r = sh(c.command);
+    EXPECT_EQ(r.out, c.output) << c.command;
+    EXPECT_EQ(r.err, "") << c.command;
+  }
+}
+
 // Standard descriptors closed at the start are opened on /dev/null: the inputs get descriptors
 // above 2, and the report goes to /dev/null, not into the first input's descriptor.
 TEST_F(EndToEnd, ClosedStandardDescriptorsAreNotTakenByTheInputs) {

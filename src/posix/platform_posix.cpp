@@ -88,6 +88,15 @@ void openClosedStandardDescriptors() {
   }
 }
 
+// True for the pipe that standard output writes into (/dev/stdout in "duet /dev/stdout a |
+// cat"): read, it would give back the report, or wait for ever on DUET itself. It cannot be
+// opened as an input. A terminal or a socket goes both ways, and a file is read as it stands.
+bool intoStandardOutput(const struct stat& input) {
+  struct stat out;
+  return S_ISFIFO(input.st_mode) && fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == input.st_dev &&
+         out.st_ino == input.st_ino;
+}
+
 class DiskFileSystem : public FileSystem {
  public:
   bool exists(const char* path) override {
@@ -119,7 +128,8 @@ class DiskFileSystem : public FileSystem {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return nullptr;
     FdSource& source = sources_[slot];
-    if (fstat(fd, &source.opened) != 0 || S_ISDIR(source.opened.st_mode)) {
+    if (fstat(fd, &source.opened) != 0 || S_ISDIR(source.opened.st_mode) ||
+        intoStandardOutput(source.opened)) {
       ::close(fd);
       return nullptr;
     }
