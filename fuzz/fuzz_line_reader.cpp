@@ -75,9 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A reader that says it holds the whole piece reads nothing for it.
     bool held = reader.holdsPiece();
     size_t reads = source.reads;
-    bool got = reader.next(piece);
+    bool delivered = reader.next(piece);
     if (held && source.reads != reads) abort();
-    if (!got) break;
+    if (!delivered) break;
     if (n >= expected.size()) abort();
     std::string got(piece.data, piece.size);
     if (got != expected[n]) abort();
