@@ -64,8 +64,8 @@ class FdSource : public ByteSource {
   bool mayNeverEnd() override { return S_ISCHR(opened.st_mode); }
 };
 
-// The device behind a character device's descriptor: for a terminal the terminal itself, also
-// where it was opened as /dev/tty or /dev/console, whose own node stands for another.
+// True when two character devices are one device: two terminals by the terminal behind each,
+// which tells the one that /dev/tty or /dev/console stands for; others by their st_rdev.
 bool sameDevice(const FdSource& a, const FdSource& b) {
 #ifdef TIOCGDEV
   unsigned int ttyA, ttyB;
