@@ -71,6 +71,12 @@ bool sameDevice(const FdSource& a, const FdSource& b) {
   unsigned int ttyA, ttyB;
   if (ioctl(a.fd, TIOCGDEV, &ttyA) == 0 && ioctl(b.fd, TIOCGDEV, &ttyB) == 0) return ttyA == ttyB;
 #endif
+#ifdef TIOCGSID
+  // Where that cannot be asked (an older kernel, qemu-user), two terminals that both answer for
+  // one session are both its controlling terminal. (qemu-user answers without the number.)
+  pid_t sidA = 0, sidB = 0;
+  if (ioctl(a.fd, TIOCGSID, &sidA) == 0 && ioctl(b.fd, TIOCGSID, &sidB) == 0) return sidA == sidB;
+#endif
   return a.opened.st_rdev == b.opened.st_rdev;
 }
 
