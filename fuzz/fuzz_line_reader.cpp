@@ -17,6 +17,7 @@ class ChoppedSource : public ByteSource {
   ChoppedSource(std::string data, std::vector<size_t> sizes, long long failAt)
       : data_(std::move(data)), sizes_(std::move(sizes)), failAt_(failAt) {}
   long long read(char* buf, size_t n) override {
+    ++reads;
     if (failAt_ >= 0 && pos_ >= static_cast<size_t>(failAt_)) return -1;
     size_t limit = failAt_ >= 0 ? static_cast<size_t>(failAt_) : data_.size();
     size_t want = sizes_.empty() ? n : sizes_[turn_++ % sizes_.size()];
@@ -27,6 +28,8 @@ class ChoppedSource : public ByteSource {
   }
   long long size() override { return static_cast<long long>(data_.size()); }
   bool mayWait() override { return false; }
+  bool mayNeverEnd() override { return false; }
+  size_t reads = 0;
 
  private:
   std::string data_;
@@ -68,7 +71,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       expectedPieces(bytes, failAt < static_cast<long long>(bytes.size()) ? failAt : -1, fails);
   Piece piece;
   size_t n = 0;
-  while (reader.next(piece)) {
+  for (;;) {
+    // A reader that says it holds the whole piece reads nothing for it.
+    bool held = reader.holdsPiece();
+    size_t reads = source.reads;
+    bool delivered = reader.next(piece);
+    if (held && source.reads != reads) abort();
+    if (!delivered) break;
     if (n >= expected.size()) abort();
     std::string got(piece.data, piece.size);
     if (got != expected[n]) abort();

@@ -13,6 +13,10 @@ class ByteSource {
   virtual long long size() = 0;
   // True when a read may wait on something outside (a pipe, a terminal, a device): not a file.
   virtual bool mayWait() = 0;
+  // True when reading on may never come to an end (a terminal, a character device): its length
+  // is then the size it states, never what a read to its end would find. A pipe ends once its
+  // writers have gone, a file at its size.
+  virtual bool mayNeverEnd() = 0;
 
  protected:
   ~ByteSource() = default;

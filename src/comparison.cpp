@@ -24,11 +24,14 @@ OpenPair::~OpenPair() {
 }
 
 bool openBoth(const RunState& rs, OpenPair& files, Writer& out) {
+  // A FIFO's open waits for its writer: the header is to be seen meanwhile.
+  if (files.fs.openMayWait(rs.specOne)) out.flush();
   files.one = files.fs.open(rs.specOne, 0);
   if (!files.one) {
     writeCantOpen(rs.specOne, out);
     return false;
   }
+  if (files.fs.openMayWait(rs.specTwo)) out.flush();
   files.two = files.fs.open(rs.specTwo, 1);
   if (!files.two) {
     files.fs.close(files.one);

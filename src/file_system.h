@@ -10,10 +10,17 @@ class FileSystem {
   // Opens a file for reading as the first (slot 0) or the second (slot 1) file of the pair;
   // null when it cannot be read as a file (a directory included).
   virtual ByteSource* open(const char* path, int slot) = 0;
+  // True when opening the path may wait (a FIFO waits for its writer): the report so far is
+  // written out first. Told from the existence test's look at the path, at no cost; a system
+  // whose opens never wait keeps this answer.
+  virtual bool openMayWait(const char* path) {
+    (void)path;
+    return false;
+  }
   // Closes a source that open returned.
   virtual void close(ByteSource* source) = 0;
-  // True when the two sources read one and the same stream (a pipe or a terminal named twice),
-  // whose bytes they would split between them.
+  // True when the two sources read one and the same stream (a pipe or a terminal named twice, or
+  // named through two device nodes), whose bytes they would split between them.
   virtual bool sameStream(ByteSource& one, ByteSource& two) = 0;
   // True when an argument that begins with "/" and is no switch names a path: on POSIX one that
   // holds a further "/" (slashPathRule below); never on DOS and Windows, where every such

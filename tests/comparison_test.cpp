@@ -399,16 +399,128 @@ TEST(BinaryComparison, ChunksAnswerAsALoopOverBlocksWould) {
                                        f[0].failAt, f[1].failAt);
     // 2500: a buffer that is no whole number of blocks, of which the reader takes two blocks.
     for (size_t chunk : {1024, 2500, 3072, 65536}) {
-      MemoryFileSystem fs;
-      fs.files["1.bin"] = f[0];
-      fs.files["2.bin"] = f[1];
-      Outcome r = runInMemory(fs, {"duet", "1.bin", "2.bin"}, TestBuffers(chunk));
-      ASSERT_EQ(r.output, expected.output)
-          << "round " << round << ", chunk " << chunk << ", lengths " << f[0].data.size() << " "
-          << f[1].data.size() << ", fail at " << f[0].failAt << " " << f[1].failAt;
-      ASSERT_EQ(r.status, expected.status);
+      // Files, read a chunk at a time, and pipes, read as far as the comparison stands.
+      for (int pipes = 0; pipes < 4; ++pipes) {
+        MemoryFileSystem fs;
+        fs.files["1.bin"] = f[0];
+        fs.files["2.bin"] = f[1];
+        fs.files["1.bin"].withSize = (pipes & 1) == 0;
+        fs.files["2.bin"].withSize = (pipes & 2) == 0;
+        Outcome r = runInMemory(fs, {"duet", "1.bin", "2.bin"}, TestBuffers(chunk));
+        ASSERT_EQ(r.output, expected.output)
+            << "round " << round << ", chunk " << chunk << ", pipes " << pipes << ", lengths "
+            << f[0].data.size() << " " << f[1].data.size() << ", fail at " << f[0].failAt << " "
+            << f[1].failAt;
+        ASSERT_EQ(r.status, expected.status);
+      }
     }
   }
+}
+
+// Sources that stall: a read where one stalls would wait for ever, and is counted instead. A
+// pipe that has sent its first bytes and stalls, against a file that ends before them, is
+// never read where it stalls, in either mode and in either place: the comparison has ended, and
+// the pipe is the longer whatever it may still send. Where the comparison needs more of it,
+// it is read there (and here seen to end).
+TEST(Comparison, AStalledSourceIsReadOnlyWhereTheComparisonNeedsIt) {
+  const std::string zeros(1024, '\0');
+  std::string linesFirst, linesSecond;
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    linesFirst += std::string("0000000") + digit + ": 00 3" + digit + "\n";
+    linesSecond += std::string("0000000") + digit + ": 3" + digit + " 00\n";
+  }
+  const struct {
+    std::vector<const char*> args;
+    std::string file;  // the file against the pipe
+    std::string output;
+    int stalls;
+  } cases[] = {
+      {{"/b", "pipe", "ten"},
+       "0123456789",
+       "Binary comparison of PIPE and TEN\n" + linesFirst +
+           "PIPE longer than TEN.\n10 differences encountered.",
+       0},
+      {{"/b", "ten", "pipe"},
+       "0123456789",
+       "Binary comparison of TEN and PIPE\n" + linesSecond +
+           "PIPE longer than TEN.\n10 differences encountered.",
+       0},
+      {{"pipe", "ten"},
+       "0123456789",
+       "Text comparison of PIPE and TEN\n***** PIPE " + std::string(28, '*') +
+           "\n***** TEN\n0123456789" + kClosing +
+           "PIPE longer than TEN.\n1 difference encountered.",
+       0},
+      {{"ten", "pipe"},
+       "0123456789",
+       "Text comparison of TEN and PIPE\n***** TEN " + std::string(29, '*') +
+           "\n0123456789***** PIPE\n" + kClosing +
+           "PIPE longer than TEN.\n1 difference encountered.",
+       0},
+      // The pipe's first 1024 zero bytes against as many: its length is known only at its end.
+      {{"ten", "pipe"}, zeros, "Text comparison of TEN and PIPE\nNo differences encountered.", 1},
+      {{"/b", "pipe", "ten"},
+       zeros + "x",
+       "Binary comparison of PIPE and TEN\nTEN longer than PIPE.\nNo differences encountered.",
+       1},
+  };
+  for (const auto& c : cases) {
+    for (size_t maxRead : {SIZE_MAX, size_t{100}}) {
+      MemoryFileSystem fs;
+      fs.files["pipe"] = {zeros + "never sent", maxRead, -1, false};
+      fs.files["pipe"].stallAt = 1024;
+      fs.add("ten", c.file);
+      Outcome r = run(fs, c.args);
+      std::string what =
+          std::string(c.args[0]) + " " + c.args[1] + ", reads of " + std::to_string(maxRead);
+      EXPECT_EQ(r.output, c.output) << what;
+      EXPECT_EQ(fs.stalls, c.stalls) << what;
+    }
+  }
+}
+
+// A terminal that has sent two lines and stays open, against a file of the first: the text
+// comparison ends at the file's end, and the terminal keeps the size it states (0), for reading
+// on may never end. Its own stated size serves too.
+TEST(TextComparison, ATerminalKeepsTheSizeItStates) {
+  const struct {
+    std::vector<const char*> args;
+    long long stated;
+    std::string output;
+  } cases[] = {
+      {{"tty", "one.txt"},
+       -1,
+       "Text comparison of TTY and ONE.TXT\nONE.TXT longer than TTY.\nNo differences encountered."},
+      {{"one.txt", "tty"},
+       -1,
+       "Text comparison of ONE.TXT and TTY\nONE.TXT longer than TTY.\nNo differences encountered."},
+      {{"tty", "one.txt"}, 6, "Text comparison of TTY and ONE.TXT\nNo differences encountered."},
+  };
+  for (size_t maxRead : {size_t{6}, SIZE_MAX}) {  // a line a read, or what it holds
+    for (const auto& c : cases) {
+      MemoryFileSystem fs;
+      fs.files["tty"] = {"alpha\nmore\n", maxRead, -1, true, c.stated, true, 11};
+      fs.add("one.txt", "alpha\n");
+      Outcome r = run(fs, c.args);
+      EXPECT_EQ(r.output, c.output) << c.args[0] << " " << c.args[1] << " " << c.stated;
+      EXPECT_EQ(r.status, 0);
+      EXPECT_EQ(fs.stalls, 0) << c.args[0] << " " << c.args[1] << " " << c.stated;
+    }
+  }
+}
+
+// Two pipes' lengths are read on, the one that has sent less first, until one is known to be
+// the longer or both have ended.
+TEST(TextComparison, PipesAreReadOnUntilTheLongerIsKnown) {
+  MemoryFileSystem fs;
+  fs.files["p1"] = {"a\n" + std::string(5000, 'z'), 1000, -1, false};
+  fs.files["p1"].stallAt = 3000;
+  fs.files["p2"] = {"a\n" + std::string(900, 'y'), 100, -1, false};
+  Outcome r = run(fs, {"p1", "p2"});
+  EXPECT_EQ(r.output, "Text comparison of P1 and P2\n***** P1 " + std::string(30, '*') + "\n" +
+                          std::string(1023, 'z') + "***** P2\n" + std::string(900, 'y') + kClosing +
+                          "P1 longer than P2.\n1 difference encountered.");
+  EXPECT_EQ(fs.stalls, 0);
 }
 
 TEST(Comparison, OneStreamNamedTwiceIsComparedWithItselfUnread) {
@@ -435,6 +547,7 @@ class WatchedSource : public ByteSource {
   }
   long long size() override { return inner_.size(); }
   bool mayWait() override { return inner_.mayWait(); }
+  bool mayNeverEnd() override { return inner_.mayNeverEnd(); }
   ByteSource& inner() { return inner_; }
 
  private:
@@ -448,8 +561,10 @@ class WatchedFiles : public MemoryFileSystem {
  public:
   StringSink sink;
   std::vector<std::string> seen;
+  std::vector<std::string> atOpen;  // what had gone out at each open
 
   ByteSource* open(const char* path, int slot) override {
+    atOpen.push_back(sink.text);
     ByteSource* source = MemoryFileSystem::open(path, slot);
     if (!source || !source->mayWait()) return source;
     watched_[slot] = std::make_unique<WatchedSource>(*source, sink, seen);
@@ -471,8 +586,8 @@ class WatchedFiles : public MemoryFileSystem {
 
 // Before each read of a source that may wait (a pipe), what the report holds so far has gone
 // out: the header at the first read, a block as soon as the next read comes. Binary mode
-// compares whole chunks, so while a chunk fills only the header has gone out. A regular file's
-// reads never flush.
+// compares whole blocks, so while the first block fills only the header has gone out. A
+// regular file's reads never flush.
 TEST(Comparison, ASourceThatMayWaitIsReadAfterTheReportSoFarHasGoneOut) {
   const std::string text = "Text comparison of PIPE and FILE\n";
   const std::string block =
@@ -496,6 +611,46 @@ TEST(Comparison, ASourceThatMayWaitIsReadAfterTheReportSoFarHasGoneOut) {
       duetMain(static_cast<int>(args.size()), args.data(), fs, out, buffers.ws);
     }
     EXPECT_EQ(fs.seen, c.seen) << c.mode;
+  }
+}
+
+// Binary mode compares the blocks that both sides hold as they come: a difference line has
+// gone out before the pipe's next block is read. And the open of a source that may wait (a
+// FIFO waits for its writer) comes after the header has gone out; a file's open flushes
+// nothing.
+TEST(Comparison, WhatWasFoundGoesOutBeforeAWait) {
+  std::string one(3000, 'a'), two = one;
+  two[5] = 'B';
+  const std::string header = "Binary comparison of PIPE and FILE\n";
+  const std::string line = header + "00000005: 61 42\n";
+  WatchedFiles fs;
+  fs.files["pipe"] = {one, 1024, -1, false};
+  fs.add("file", two);
+  std::vector<const char*> args = {"duet", "/b", "pipe", "file"};
+  TestBuffers buffers;
+  {
+    Writer out(fs.sink, buffers.ws.output, buffers.ws.outputSize);
+    duetMain(static_cast<int>(args.size()), args.data(), fs, out, buffers.ws);
+  }
+  EXPECT_EQ(fs.seen, (std::vector<std::string>{header, line, line, line}));
+  EXPECT_EQ(fs.atOpen, (std::vector<std::string>{header, header}));
+  for (const char* mode : {"/b", "/l"}) {
+    WatchedFiles files;
+    files.add("1.txt", "a\n");
+    files.files["fifo"] = {"a\n", SIZE_MAX, -1, false};
+    files.add("2.txt", "a\n");
+    for (auto names : {std::pair{"1.txt", "fifo"}, std::pair{"1.txt", "2.txt"}}) {
+      files.atOpen.clear();
+      files.sink.text.clear();
+      std::vector<const char*> argv = {"duet", mode, names.first, names.second};
+      Writer out(files.sink, buffers.ws.output, buffers.ws.outputSize);
+      duetMain(static_cast<int>(argv.size()), argv.data(), files, out, buffers.ws);
+      std::string shown =
+          std::string(names.second) == "fifo"
+              ? std::string(mode[1] == 'b' ? "Binary" : "Text") + " comparison of 1.TXT and FIFO\n"
+              : "";
+      EXPECT_EQ(files.atOpen, (std::vector<std::string>{"", shown})) << mode << " " << names.second;
+    }
   }
 }
 

@@ -451,7 +451,7 @@ TEST_F(EndToEnd, WhatWasFoundShowsWhileTheSourceWaits) {
 // the order block k of the first file, block k of the second. The terminal's name is shown
 // as PTYn.
 const char kTerminals[] = R"(
-import os, shlex, subprocess, sys, time, tty
+import fcntl, os, shlex, struct, subprocess, sys, termios, threading, time, tty
 duet, *feeds = sys.argv[1:]
 pairs = [os.openpty() for _ in feeds]
 names = []
@@ -460,16 +460,22 @@ for i, ((m, s), feed) in enumerate(zip(pairs, feeds)):
     names.append(os.ttyname(s) if feed != "file" else "f")
 open("f", "wb").write(bytes(5) + b"\1" + bytes(20000))
 p = subprocess.Popen(shlex.split(duet) + ["/b"] + names, stdout=subprocess.PIPE)
-# One terminal after the other: DUET is reading it when its other side closes, so that its read
-# fails (EIO) rather than finding a terminal already hung up.
-for (m, s), feed in zip(pairs, feeds):
-    if feed != "file":
-        time.sleep(0.5)
-        left = int(feed)
-        while left > 0:
-            left -= os.write(m, bytes(min(left, 1024)))
-        time.sleep(0.5)
-        os.close(m)
+# Each terminal at once, for DUET reads each only as far as the comparison needs. A terminal
+# is closed once DUET has taken all it holds and waits for more, so that its read fails (EIO)
+# rather than finding a terminal already hung up; one that DUET no longer reads stays open.
+def feed(m, s, left):
+    time.sleep(0.5)
+    while left > 0:
+        left -= os.write(m, bytes(min(left, 1024)))
+    while True:
+        time.sleep(0.05)
+        if struct.unpack("i", fcntl.ioctl(s, termios.FIONREAD, b"\0" * 4))[0] == 0:
+            break
+    time.sleep(0.5)
+    os.close(m)
+for (m, s), feed_ in zip(pairs, feeds):
+    if feed_ != "file":
+        threading.Thread(target=feed, args=(m, s, int(feed_)), daemon=True).start()
 out = p.stdout.read().decode()
 for i, name in enumerate(names):
     if name != "f":
@@ -593,15 +599,16 @@ TEST_F(EndToEnd, ReportOfRegularFilesGoesOutInOneWrite) {
   }
 }
 
-// A DUET that reads a pipe on to its end, for the length remark, shows what it has found
-// before: the output arrives while the pipe is still held open. The deadline only keeps a
-// broken build from hanging the test.
+// A DUET that reads a pipe on, for the length remark, shows what it has found before: the
+// output arrives while the pipe is still held open, as long as the old.txt as the pipe. Then
+// the pipe's next line makes it the longer. The deadline only keeps a broken build from hanging
+// the test.
 const char kHeldOpen[] = R"(
 import os, select, subprocess, sys, time
 r, w = os.pipe()
 os.dup2(r, 9)
 os.close(r)
-os.write(w, b"alpha\nbeta\nGamma\nmore\n")
+os.write(w, b"alpha\nbeta\nGamma\n")
 p = subprocess.Popen(sys.argv[2:] + ["old.txt", "/dev/fd/9"], stdout=subprocess.PIPE, pass_fds=(9,))
 os.close(9)
 want = int(sys.argv[1])
@@ -613,6 +620,7 @@ while len(early) < want and time.monotonic() < deadline:
         if not chunk:
             break
         early += chunk
+os.write(w, b"more\n")
 os.close(w)
 rest = p.stdout.read()
 sys.stdout.buffer.write(b"held open:\n" + early + b"closed:\n" + rest)
@@ -631,6 +639,242 @@ TEST_F(EndToEnd, FoundDifferencesShowWhileAPipeIsReadOn) {
                        "closed:\n/DEV/FD/9 longer than OLD.TXT.\n1 difference encountered.");
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "");
+}
+
+// A source that has sent 1,024 bytes and then stalls, held open, against a file of 10 bytes:
+// the comparison has ended within the first block, and so does DUET, while the source still
+// stalls: in both modes, named first or second, a pipe or a FIFO. The deadline is only a
+// generous bound on a hang: a DUET still running then is reported so, and the source closed.
+const char kStalled[] = R"(
+import os, shlex, subprocess, sys, time
+kind, where, duet, *switches = sys.argv[1:]
+open("ten.txt", "wb").write(b"0123456789")
+if kind == "pipe":
+    r, w = os.pipe()
+    os.dup2(r, 9)
+    os.close(r)
+    name = "/dev/fd/9"
+else:
+    if os.path.exists("stalled"):
+        os.unlink("stalled")
+    os.mkfifo("stalled")
+    name = "stalled"
+names = [name, "ten.txt"] if where == "first" else ["ten.txt", name]
+p = subprocess.Popen(shlex.split(duet) + switches + names, stdout=subprocess.PIPE,
+                     pass_fds=(9,) if kind == "pipe" else ())
+if kind == "pipe":
+    os.close(9)
+else:
+    w = os.open("stalled", os.O_WRONLY)
+os.write(w, bytes(1024))
+try:
+    status = p.wait(timeout=10)
+except subprocess.TimeoutExpired:
+    status = "still waiting"
+os.close(w)
+out = p.stdout.read()
+p.wait()
+sys.stdout.buffer.write(out + b"\n" + str(status).encode() + b"\n")
+)";
+
+TEST_F(EndToEnd, StalledSourceIsNotWaitedForOnceTheComparisonHasEnded) {
+  std::ofstream(dir_ + "/stalled.py") << kStalled;
+  std::string linesFirst, linesSecond;  // the source's zero bytes against the digits, or after
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    linesFirst += std::string("0000000") + digit + ": 00 3" + digit + "\n";
+    linesSecond += std::string("0000000") + digit + ": 3" + digit + " 00\n";
+  }
+  for (const char* kind : {"pipe", "fifo"}) {
+    const std::string name = std::string(kind) == "pipe" ? "/DEV/FD/9" : "STALLED";
+    const std::string stars(name.size() < 32 ? 32 - name.size() : 0, '*');
+    const struct {
+      const char* where;
+      const char* switches;
+      std::string output;
+    } cases[] = {
+        {"first", "/b",
+         "Binary comparison of " + name + " and TEN.TXT\n" + linesFirst + name +
+             " longer than TEN.TXT.\n10 differences encountered.\n10\n"},
+        {"second", "/b",
+         "Binary comparison of TEN.TXT and " + name + "\n" + linesSecond + name +
+             " longer than TEN.TXT.\n10 differences encountered.\n10\n"},
+        // The first piece is 1023 zero bytes, shown as nothing; the rest waits for more.
+        {"first", "",
+         "Text comparison of " + name + " and TEN.TXT\n***** " + name + " " + stars +
+             "\n***** TEN.TXT\n0123456789" + kClosing + name +
+             " longer than TEN.TXT.\n1 difference encountered.\n1\n"},
+        {"second", "",
+         "Text comparison of TEN.TXT and " + name + "\n***** TEN.TXT " + std::string(25, '*') +
+             "\n0123456789***** " + name + "\n" + kClosing + name +
+             " longer than TEN.TXT.\n1 difference encountered.\n1\n"},
+    };
+    for (const auto& c : cases) {
+      std::string what = std::string(kind) + " " + c.where + " " + c.switches;
+      Result r = sh(std::string("python3 stalled.py ") + kind + " " + c.where + " \"$DUET\" " +
+                    c.switches);
+      EXPECT_EQ(r.out, c.output) << what;
+      EXPECT_EQ(r.err, "") << what;
+    }
+  }
+}
+
+// A terminal that has sent two lines and stays open, against a file of one of them: the text
+// comparison ends at the file's end, and the terminal keeps the size it states, 0, for it may
+// never end. Canonical (a line a read) and raw. The terminal's name is shown as PTY.
+const char kOpenTerminal[] = R"(
+import os, shlex, subprocess, sys, tty
+raw, duet, *args = sys.argv[1:]
+m, s = os.openpty()
+if raw == "raw":
+    tty.setraw(s)
+name = os.ttyname(s)
+os.write(m, b"alpha\nmore\n")
+p = subprocess.Popen(shlex.split(duet) + [name if a == "PTY" else a for a in args],
+                     stdout=subprocess.PIPE)
+try:
+    status = p.wait(timeout=10)
+except subprocess.TimeoutExpired:
+    status = "still waiting"
+os.close(m)
+out = p.stdout.read().decode().replace(name.upper(), "PTY")
+p.wait()
+sys.stdout.write(out + "\n" + str(status) + "\n")
+)";
+
+TEST_F(EndToEnd, TerminalThatStaysOpenKeepsItsSize) {
+  std::ofstream(dir_ + "/open_terminal.py") << kOpenTerminal;
+  const struct {
+    const char* args;
+    std::string output;
+  } cases[] = {
+      {"PTY -n.txt",
+       "Text comparison of PTY and -N.TXT\n-N.TXT longer than PTY.\nNo differences encountered."},
+      {"-n.txt PTY",
+       "Text comparison of -N.TXT and PTY\n-N.TXT longer than PTY.\nNo differences encountered."},
+  };
+  for (const char* raw : {"canonical", "raw"}) {
+    for (const auto& c : cases) {
+      Result r = sh(std::string("python3 open_terminal.py ") + raw + " \"$DUET\" " + c.args);
+      EXPECT_EQ(r.out, c.output + "\n0\n") << raw << ": " << c.args;
+      EXPECT_EQ(r.err, "") << raw << ": " << c.args;
+    }
+  }
+}
+
+// In a session whose controlling terminal is a pty, /dev/stdin (the pty's own node) and
+// /dev/tty name one terminal: one stream, compared with itself unread, in both modes. The
+// terminal has sent two lines and stays open.
+const char kSession[] = R"(
+import fcntl, os, shlex, subprocess, sys, termios
+duet, *args = sys.argv[1:]
+m, s = os.openpty()
+os.write(m, b"alpha\nbeta\n")
+p = subprocess.Popen(shlex.split(duet) + args, stdin=s, stdout=subprocess.PIPE,
+                     start_new_session=True,
+                     preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
+os.close(s)
+try:
+    status = p.wait(timeout=10)
+except subprocess.TimeoutExpired:
+    status = "still waiting"
+os.close(m)
+out = p.stdout.read()
+p.wait()
+sys.stdout.buffer.write(out + b"\n" + str(status).encode() + b"\n")
+)";
+
+TEST_F(EndToEnd, StandardInputAndTtyOfOneTerminalAreOneStream) {
+  std::ofstream(dir_ + "/session.py") << kSession;
+  const struct {
+    const char* args;
+    std::string output;
+  } cases[] = {
+      {"/dev/stdin /dev/tty", "Text comparison of /DEV/STDIN and /DEV/TTY\n"},
+      {"/dev/tty /dev/stdin", "Text comparison of /DEV/TTY and /DEV/STDIN\n"},
+      {"/b /dev/stdin /dev/tty", "Binary comparison of /DEV/STDIN and /DEV/TTY\n"},
+  };
+  for (const auto& c : cases) {
+    Result r = sh(std::string("python3 session.py \"$DUET\" ") + c.args);
+    EXPECT_EQ(r.out, c.output + "No differences encountered.\n0\n") << c.args;
+    EXPECT_EQ(r.err, "") << c.args;
+  }
+}
+
+// On a terminal the header is there to see while the open of a FIFO waits for its writer,
+// named first or second, in both modes. The deadline only keeps a broken build from hanging
+// the test.
+const char kFifoOpen[] = R"(
+import os, select, shlex, subprocess, sys, time, tty
+want, duet, *args = sys.argv[1:]
+if os.path.exists("f3"):
+    os.unlink("f3")
+os.mkfifo("f3")
+m, s = os.openpty()
+tty.setraw(s)
+p = subprocess.Popen(shlex.split(duet) + args, stdout=s)
+os.close(s)
+early = b""
+deadline = time.monotonic() + 10
+while len(early) < int(want) and time.monotonic() < deadline:
+    if select.select([m], [], [], 0.1)[0]:
+        early += os.read(m, 65536)
+w = os.open("f3", os.O_WRONLY)
+os.write(w, b"alpha\n")
+os.close(w)
+rest = b""
+while True:
+    try:
+        chunk = os.read(m, 65536)
+    except OSError:
+        break
+    if not chunk:
+        break
+    rest += chunk
+sys.stdout.buffer.write(b"waiting:\n" + early + b"sent:\n" + rest)
+sys.exit(p.wait())
+)";
+
+TEST_F(EndToEnd, HeaderShowsWhileTheOpenOfAFifoWaits) {
+  std::ofstream(dir_ + "/fifo_open.py") << kFifoOpen;
+  const std::string rest = "OLD.TXT longer than F3.\nNo differences encountered.";
+  const struct {
+    const char* args;
+    std::string header;
+  } cases[] = {
+      {"f3 old.txt", "Text comparison of F3 and OLD.TXT\n"},
+      {"old.txt f3", "Text comparison of OLD.TXT and F3\n"},
+      {"/b f3 old.txt", "Binary comparison of F3 and OLD.TXT\n"},
+  };
+  for (const auto& c : cases) {
+    Result r =
+        sh("python3 fifo_open.py " + std::to_string(c.header.size()) + " \"$DUET\" " + c.args);
+    EXPECT_EQ(r.out, "waiting:\n" + c.header + "sent:\n" + rest) << c.args;
+    EXPECT_EQ(r.status, 0) << c.args;
+    EXPECT_EQ(r.err, "") << c.args;
+  }
+}
+
+// The pipe that standard output writes into, named as an input, cannot be opened: it would give
+// back the report, or wait for ever on DUET itself. A pipe that is standard input is read.
+TEST_F(EndToEnd, ThePipeOfStandardOutputIsNoInput) {
+  const struct {
+    const char* command;
+    std::string output;
+  } cases[] = {
+      {"timeout 10 $DUET /dev/stdout old.txt | cat; echo \" ${PIPESTATUS[0]}\"",
+       "Text comparison of /DEV/STDOUT and OLD.TXT\nCan't open /DEV/STDOUT for reading.\n\n"
+       "Can't open file! 1\n"},
+      {"timeout 10 $DUET /b old.txt /dev/stdout | cat; echo \" ${PIPESTATUS[0]}\"",
+       "Binary comparison of OLD.TXT and /DEV/STDOUT\nCan't open /DEV/STDOUT for reading.\n\n"
+       "Can't open file! 1\n"},
+      {"cat old.txt | $DUET /dev/stdin old.txt | cat; echo \" ${PIPESTATUS[1]}\"",
+       "Text comparison of /DEV/STDIN and OLD.TXT\nNo differences encountered. 0\n"},
+  };
+  for (const auto& c : cases) {
+    Result r = sh(c.command);
+    EXPECT_EQ(r.out, c.output) << c.command;
+    EXPECT_EQ(r.err, "") << c.command;
+  }
 }
 
 // Standard descriptors closed at the start are opened on /dev/null: the inputs get descriptors

@@ -169,6 +169,16 @@ TEST(LineReader, FailedReadLosesThePieceInProgressAndEndsTheText) {
   }
 }
 
+// The whole length, read on to the end where length() leaves it open; false when a read fails.
+bool lengthToTheEnd(LineReader& reader, uint64_t& bytes) {
+  LineReader::Length len;
+  if (!reader.length(len)) return false;
+  while (!len.exact)
+    if (!reader.readOn(len)) return false;
+  bytes = len.bytes;
+  return true;
+}
+
 // The length that the length remark compares: a file's size whatever was read of it; for a pipe,
 // what was read and the rest, read to its end; for a file read to its end, what was read, whatever
 // size it claims (sysfs files claim 4096 bytes whatever they hold).
@@ -198,7 +208,7 @@ TEST(LineReader, LengthIsTheSizeOrWhatAReadToTheEndFound) {
       EXPECT_EQ(pieces, c.piecesFirst) << c.name;
     }
     uint64_t length = 0;
-    bool known = r.reader.length(length);
+    bool known = lengthToTheEnd(r.reader, length);
     EXPECT_EQ(known, c.length != kFails) << c.name;
     if (known) {
       EXPECT_EQ(length, c.length) << c.name;
@@ -231,7 +241,7 @@ TEST(LineReader, LengthOfAFileWhoseReadEndsBeforeItsSizeIsRead) {
     Piece piece;
     ASSERT_TRUE(r.reader.next(piece)) << c.name;
     uint64_t length = 0;
-    EXPECT_TRUE(r.reader.length(length)) << c.name;
+    EXPECT_TRUE(lengthToTheEnd(r.reader, length)) << c.name;
     EXPECT_EQ(length, c.length) << c.name;
   }
 }

@@ -1,13 +1,13 @@
 #include "block_reader.h"
 
-BlockReader::Chunk BlockReader::fill(size_t want) {
-  size_t have = 0;
-  while (have < want) {
+void BlockReader::more(size_t want) {
+  do {
     if (shown_) shown_->flush();
-    long long got = source_.read(reinterpret_cast<char*>(buffer_) + have, want - have);
-    if (got < 0) return {have, true};
-    if (got == 0) break;
-    have += static_cast<size_t>(got);
-  }
-  return {have, false};
+    long long got = source_.read(reinterpret_cast<char*>(buffer_) + held_, want - held_);
+    if (got <= 0) {
+      state_ = got == 0 ? State::kEnded : State::kFailed;
+      return;
+    }
+    held_ += static_cast<size_t>(got);
+  } while (!shown_ && held_ < want);  // a source that may wait: what one read gives is taken
 }

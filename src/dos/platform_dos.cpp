@@ -93,6 +93,7 @@ class HandleSource : public ByteSource {
   }
 
   bool mayWait() override { return isDevice(); }
+  bool mayNeverEnd() override { return isDevice(); }
 
   long info() const { return infoWord; }
   bool isDevice() const { return infoWord >= 0 && (infoWord & dos::kIsCharacterDevice) != 0; }

@@ -5,6 +5,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <string.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef __linux__
@@ -57,7 +59,26 @@ class FdSource : public ByteSource {
   }
 
   bool mayWait() override { return !S_ISREG(opened.st_mode); }
+  // A terminal or another character device (/dev/kmsg) may be read for ever; it states no size
+  // (0), which is what it keeps. A block device ends at its size.
+  bool mayNeverEnd() override { return S_ISCHR(opened.st_mode); }
 };
+
+// True when two character devices are one device: two terminals by the terminal behind each,
+// which tells the one that /dev/tty or /dev/console stands for; others by their st_rdev.
+bool sameDevice(const FdSource& a, const FdSource& b) {
+#ifdef TIOCGDEV
+  unsigned int ttyA, ttyB;
+  if (ioctl(a.fd, TIOCGDEV, &ttyA) == 0 && ioctl(b.fd, TIOCGDEV, &ttyB) == 0) return ttyA == ttyB;
+#endif
+#ifdef TIOCGSID
+  // Where that cannot be asked (an older kernel, qemu-user), two terminals that both answer for
+  // one session are both its controlling terminal. (qemu-user answers without the number.)
+  pid_t sidA = 0, sidB = 0;
+  if (ioctl(a.fd, TIOCGSID, &sidA) == 0 && ioctl(b.fd, TIOCGSID, &sidB) == 0) return sidA == sidB;
+#endif
+  return a.opened.st_rdev == b.opened.st_rdev;
+}
 
 // A standard descriptor that is closed at the start is opened on /dev/null before the first
 // input is: else that input would be opened as descriptor 1 and the report written into it. It
@@ -73,11 +94,33 @@ void openClosedStandardDescriptors() {
   }
 }
 
+// True for the pipe that standard output writes into (/dev/stdout in "duet /dev/stdout a |
+// cat"): read, it would give back the report, or wait for ever on DUET itself. It cannot be
+// opened as an input. A terminal or a socket goes both ways, and a file is read as it stands.
+bool intoStandardOutput(const struct stat& input) {
+  struct stat out;
+  return S_ISFIFO(input.st_mode) && fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == input.st_dev &&
+         out.st_ino == input.st_ino;
+}
+
 class DiskFileSystem : public FileSystem {
  public:
   bool exists(const char* path) override {
     struct stat st;
-    return stat(path, &st) == 0;
+    if (stat(path, &st) != 0) return false;
+    // Kept for openMayWait: the names that pass are the two files, in turn.
+    Tested& t = tested_[testedCount_++ % 2];
+    t.path = path;
+    t.mode = st.st_mode;
+    return true;
+  }
+
+  // A FIFO waits at its open for a writer, and a device may wait too (a serial line for its
+  // carrier); a file or a folder never does.
+  bool openMayWait(const char* path) override {
+    for (const Tested& t : tested_)
+      if (t.path && strcmp(t.path, path) == 0) return !S_ISREG(t.mode) && !S_ISDIR(t.mode);
+    return false;
   }
 
   ByteSource* open(const char* path, int slot) override {
@@ -91,7 +134,8 @@ class DiskFileSystem : public FileSystem {
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return nullptr;
     FdSource& source = sources_[slot];
-    if (fstat(fd, &source.opened) != 0 || S_ISDIR(source.opened.st_mode)) {
+    if (fstat(fd, &source.opened) != 0 || S_ISDIR(source.opened.st_mode) ||
+        intoStandardOutput(source.opened)) {
       ::close(fd);
       return nullptr;
     }
@@ -109,18 +153,27 @@ class DiskFileSystem : public FileSystem {
 
   // A regular file opened twice gives two independent readers; anything else opened twice (a
   // pipe, a FIFO, a socket, a terminal) is one stream, and so is a proc or sysfs file, which
-  // may say other things at each read (/proc/uptime).
+  // may say other things at each read (/proc/uptime). So are two nodes of one character device:
+  // a terminal as /dev/tty and as /dev/pts/N (or /dev/stdin), which would deal its lines out
+  // in turn.
   bool sameStream(ByteSource& one, ByteSource& two) override {
     const FdSource& a = static_cast<FdSource&>(one);
-    const struct stat& b = static_cast<FdSource&>(two).opened;
-    return a.opened.st_dev == b.st_dev && a.opened.st_ino == b.st_ino &&
-           (!S_ISREG(b.st_mode) || madeOnRead(a.fd));
+    const FdSource& b = static_cast<FdSource&>(two);
+    if (a.opened.st_dev == b.opened.st_dev && a.opened.st_ino == b.opened.st_ino)
+      return !S_ISREG(b.opened.st_mode) || madeOnRead(a.fd);
+    return S_ISCHR(a.opened.st_mode) && S_ISCHR(b.opened.st_mode) && sameDevice(a, b);
   }
 
   bool slashArgumentIsPath(const char* arg) override { return slashPathRule(arg); }
 
  private:
+  struct Tested {
+    const char* path = nullptr;
+    mode_t mode = 0;
+  };
   FdSource sources_[2];
+  Tested tested_[2];
+  unsigned testedCount_ = 0;
   bool standardOpened_ = false;
 };
 

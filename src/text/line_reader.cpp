@@ -78,23 +78,54 @@ bool LineReader::next(Piece& piece) {
   return true;
 }
 
-bool LineReader::length(uint64_t& bytes) {
+bool LineReader::holdsPiece() const {
+  if (ended_) return true;
+  size_t chars = 0;  // of the piece, CRs dropped
+  for (const char* p = pos_; p < end_;) {
+    const char* limit = p + smaller(static_cast<size_t>(end_ - p), kMaxPiece - chars);
+    const char* s = findBreak(p, limit);
+    chars += static_cast<size_t>(s - p);
+    if (s == limit) return chars == kMaxPiece;
+    if (*s != kCr) return true;  // an LF ends the piece, a Ctrl-Z the text
+    p = s + 1;
+  }
+  return false;
+}
+
+bool LineReader::length(Length& len) {
   // Once the end has been read, what was read is the length: some files claim a size that is
   // not what they hold. Before it, the size serves, unless the file has none (a pipe) or a read
   // came back short: the end is near then, and the size may be wrong (sysfs claims 4096 bytes
-  // for every file). Else the rest is read and counted.
+  // for every file). A terminal or a device keeps its size, for it may never end.
   if (!atEnd_) {
+    if (source_.mayNeverEnd()) {
+      long long size = source_.size();
+      len = {size >= 0 ? static_cast<uint64_t>(size) : consumed_, true};
+      return true;
+    }
     long long size = shortRead_ ? -1 : source_.size();
     if (size >= 0) {
-      bytes = static_cast<uint64_t>(size);
+      len = {static_cast<uint64_t>(size), true};
+      return true;
+    }
+    // What is still to come of a pipe, or of a proc file (/proc/self/pagemap holds 256 GiB),
+    // is read only as far as the other file's length needs.
+    if (shown_ || !shortRead_) {
+      len = {consumed_, false};
       return true;
     }
     while (refill()) {
     }
     if (failed_) return false;
   }
-  bytes = consumed_;
+  len = {consumed_, true};
   return true;
+}
+
+bool LineReader::readOn(Length& len) {
+  bool more = refill();
+  len = {consumed_, !more};
+  return !failed_;
 }
 
 uint64_t skipSamePieces(LineReader& one, LineReader& two, bool ignoreCase, bool counted) {

@@ -23,7 +23,7 @@ class LineReader {
  public:
   // Reads through the given buffer, of any size, which it writes into: besides the reads,
   // next() puts the LF of a CR LF in the CR's place, to hand the piece out where it lies.
-  // With shown, writes out what that writer holds before each read (of a source that may wait).
+  // With shown, the source may wait: before each read, what that writer holds is written out.
   LineReader(ByteSource& source, char* buffer, size_t size, Writer* shown = nullptr)
       : source_(source), shown_(shown), buffer_(buffer), bufferSize_(size) {}
   LineReader(const LineReader&) = delete;
@@ -33,10 +33,25 @@ class LineReader {
   bool next(Piece& piece);
   // True when a read of the file failed; next() has then returned false.
   bool failed() const { return failed_; }
-  // The file's length in bytes, whatever was read of it: what was read when the file has been
-  // read to its end, else its size, or for a file without a size (a pipe) or whose read ended
-  // before its size what is read and counted to the end. False when a read fails on the way.
-  bool length(uint64_t& bytes);
+  // True when the buffer holds the whole next piece (or the text has ended): next() reads
+  // nothing.
+  bool holdsPiece() const;
+  // True when next() would read a source that may wait: the buffer lacks the rest of the piece.
+  bool mayWaitForPiece() const { return shown_ && !holdsPiece(); }
+
+  // What is known of the file's length in bytes, whatever was read of it.
+  struct Length {
+    uint64_t bytes;
+    bool exact;  // else the file holds at least so many bytes, and readOn() tells more
+  };
+  // The file's length: what was read when the file has been read to its end, else its size; a
+  // terminal or a device keeps the size it states. A file without a size, or whose read came
+  // back short of its size, is read on and counted: a file at once (its end is near), a source
+  // that may wait or a file without a size only as far as readOn() is asked. False when a read
+  // fails on the way.
+  bool length(Length& len);
+  // One read further toward the end of a file whose length is not exact; false when it fails.
+  bool readOn(Length& len);
 
   // The bytes that the buffer holds and next() has not delivered yet; none once the text has
   // ended. A skip looks at them and take()s the whole pieces that it passes over.

@@ -129,19 +129,34 @@ int cmpTxt(RunState& rs, FileSystem& fs, Writer& out, const Workspace& ws) {
   for (;;) {
     // Without /N the number is never shown, and the skip need not count.
     ulCnt += skipSamePieces(one, two, rs.cis != 0, rs.useLineNo != 0);
+    // The first file's piece comes first, unless it would wait on a pipe or a terminal where
+    // the second's comes without waiting: when the second has none, the first is not waited for.
+    bool twoFirst = one.mayWaitForPiece() && !two.mayWaitForPiece();
+    if (twoFirst && !two.next(pieceTwo)) break;
     if (!one.next(pieceOne)) break;
-    if (!two.next(pieceTwo)) break;  // the first file's piece is dropped unseen
+    if (!twoFirst && !two.next(pieceTwo)) break;  // the first file's piece is dropped unseen
     ++ulCnt;
     if (samePiece(pieceOne, pieceTwo, rs.cis != 0)) continue;
     countDifference(rs);
     writeBlock(rs, heads, ulCnt, pieceOne, pieceTwo, out);
   }
-  // A failed read stops everything; length() reads on for a pipe, and may fail too.
+  // A failed read stops everything; length() and readOn() read on, and may fail too.
   if (one.failed()) return readFailure(rs.specOne, out);
   if (two.failed()) return readFailure(rs.specTwo, out);
-  uint64_t flenOne = 0, flenTwo = 0;
+  LineReader::Length flenOne, flenTwo;
   if (!one.length(flenOne)) return readFailure(rs.specOne, out);
   if (!two.length(flenTwo)) return readFailure(rs.specTwo, out);
-  writeLengthRemark(rs, flenOne, flenTwo, out);
+  // A length that is not exact is read on only until the remark is known: a pipe that has
+  // delivered more than the other file holds is the longer, whatever it may still send.
+  for (;;) {
+    const LineReader::Length& a = flenOne;
+    const LineReader::Length& b = flenTwo;
+    if (a.exact ? b.exact || b.bytes > a.bytes : b.exact && a.bytes > b.bytes) break;
+    // The side that holds less, or the first where they hold as much.
+    bool readOne = !a.exact && (b.exact || a.bytes <= b.bytes);
+    if (readOne ? !one.readOn(flenOne) : !two.readOn(flenTwo))
+      return readFailure(readOne ? rs.specOne : rs.specTwo, out);
+  }
+  writeLengthRemark(rs, flenOne.bytes, flenTwo.bytes, out);
   return kCompared;
 }

@@ -23,14 +23,18 @@ class HandleSource : public ByteSource {
   }
 
   // A pipe has no size, and a size may not be had: then it is measured by reading to the end.
+  // A character device (CON, NUL, COM1) has none and reports 0, as a device does on POSIX.
   long long size() override {
-    if (GetFileType(h_) == FILE_TYPE_PIPE) return -1;
+    DWORD type = GetFileType(h_);
+    if (type == FILE_TYPE_PIPE) return -1;
+    if (type == FILE_TYPE_CHAR) return 0;
     LARGE_INTEGER size;
     if (!GetFileSizeEx(h_, &size)) return -1;
     return size.QuadPart;
   }
 
   bool mayWait() override { return GetFileType(h_) != FILE_TYPE_DISK; }
+  bool mayNeverEnd() override { return GetFileType(h_) == FILE_TYPE_CHAR; }
 };
 
 // A path may hold 32767 UTF-16 units, the \\?\ prefix included.
