@@ -1270,12 +1270,16 @@ void expectCrLfWays(const CrLfWay (&ways)[N], size_t others) {
   EXPECT_EQ(checked, 2 * (linkedScanForms().size() - 1));
 }
 
+// The way of the word form: dropping CRs a word at a time, but for the 386's form, which takes
+// such lines by the line walk.
+constexpr SkipWay kWordsWay = DUET_SCAN_WORDS_386 ? SkipWay::lineWalk : SkipWay::droppedCrs;
+
 // Which way the skip takes a DOS text against its Unix copy, for each form the processor runs:
-// the AVX-512 form by dropping CRs, AVX2 and SSE2 by shifted vectors, NEON by its vectors with
-// any LFs, the words by the line walk. A form that fell back to the line walk unseen fails here.
+// the AVX-512 form and the words by dropping CRs, AVX2 and SSE2 by shifted vectors, NEON by its
+// vectors with any LFs. A form that fell back to the line walk unseen fails here.
 TEST(SkipWays, EachFormTakesCrLfLinesByItsOwnWay) {
   const CrLfWay ways[] = {
-    {"words", words::samePiecesTallied, SkipWay::lineWalk},
+    {"words", words::samePiecesTallied, kWordsWay},
 #if DUET_SCAN_X86_64
     {"sse2", sse2::samePiecesTallied, SkipWay::shiftedVectors},
     {"avx2", avx2::samePiecesTallied, SkipWay::shiftedVectors},
@@ -1287,12 +1291,13 @@ TEST(SkipWays, EachFormTakesCrLfLinesByItsOwnWay) {
   expectCrLfWays(ways, 0);
 }
 
-// The same for the skip that leaves its pieces uncounted: SSE2 and AVX2 drop every CR there, the
-// others take the way of their counted skip. Near the end of the text, where too few bytes are left
-// for its vectors, a form may hand a line or two to the counted way.
+// The same for the skip that leaves its pieces uncounted: every form but NEON drops every CR
+// there (the 386's words take the line walk), NEON takes the way of its counted skip. Near the end
+// of the text, where too few bytes are left for its vectors, a form may hand a line or two to the
+// counted way.
 TEST(SkipWays, EachFormTakesCrLfLinesUncountedByItsOwnWay) {
   const CrLfWay ways[] = {
-    {"words", words::samePiecesUncountedTallied, SkipWay::lineWalk},
+    {"words", words::samePiecesUncountedTallied, kWordsWay},
 #if DUET_SCAN_X86_64
     {"sse2", sse2::samePiecesUncountedTallied, SkipWay::droppedCrs},
     {"avx2", avx2::samePiecesUncountedTallied, SkipWay::droppedCrs},

@@ -6,3 +6,8 @@ SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t size
                    bool foldCase) {
   return kScanForms[kScansForm].samePieces(one, sizeOne, two, sizeTwo, foldCase);
 }
+
+SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                            bool foldCase) {
+  return kScanForms[kScansForm].samePiecesUncounted(one, sizeOne, two, sizeTwo, foldCase);
+}

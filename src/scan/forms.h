@@ -8,13 +8,20 @@
 #include "binary/binary_differences.h"
 #include "scan/scan.h"
 
-// 32-bit words: for processors without a vector unit that a form is written for (a 386 under
-// DOS, s390x), on either byte order.
+// Words: for processors without a vector unit that a form is written for, on either byte order;
+// 64-bit words where the registers are that wide (s390x, POWER, RISC-V), 32-bit ones elsewhere
+// (32-bit ARM). A 32-bit x86 (DOS, i686) has a form of its own (words_386.cpp) under the same
+// name, which leaves lines that end in CR LF against LF to the line walk.
 namespace words {
-// The bytes its skip looks at in one go; it leaves those behind the shorter text's last whole
-// stretch to the reader.
-constexpr size_t kStretch = 32;
+// The bytes its skip looks at in one go, eight words; it leaves those behind the shorter text's
+// last whole stretch to the reader.
+constexpr size_t kStretch = sizeof(void*) >= 8 ? 64 : 32;
+// The bytes of lines that end in CR LF against LF that it looks at in one go (0: a line at a
+// time).
+constexpr size_t kCrLfWidth = DUET_SCAN_WORDS_386 ? 0 : 64;
 SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, bool foldCase);
+SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
+                            bool foldCase);
 const char* findSpecial(const char* p, const char* limit);
 const char* findBreak(const char* p, const char* limit);
 uint32_t differingBytes(const unsigned char* a, const unsigned char* b);

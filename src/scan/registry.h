@@ -31,10 +31,16 @@ inline bool everyProcessor() {
   return true;
 }
 
-// Every build links the 32-bit-word form.
-constexpr ScanForm kWordsForm = {"words",           words::kStretch,       0,
-                                 words::samePieces, words::samePieces,     words::findSpecial,
-                                 words::findBreak,  words::differingBytes, everyProcessor};
+// Every build links the word form.
+constexpr ScanForm kWordsForm = {"words",
+                                 words::kStretch,
+                                 words::kCrLfWidth,
+                                 words::samePieces,
+                                 words::samePiecesUncounted,
+                                 words::findSpecial,
+                                 words::findBreak,
+                                 words::differingBytes,
+                                 everyProcessor};
 
 #if DUET_SCAN_X86_64
 inline bool withAvx2() {

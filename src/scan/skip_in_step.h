@@ -198,11 +198,16 @@ struct InStep {
   // texts part is looked for, kBlock bytes at a time, and the run ends just past the last LF
   // before. Every LF ends a piece, and up to an LF the same bytes hold the same pieces on both
   // sides, however they split: a CR, dropped on both, moves a piece's end by its length on both.
-  // Where lines are longer than a piece (no LF in the first two stretches, or none in the
-  // kMaxPiece bytes before the stop), inStep answers, which takes pieces ended by their length.
+  // Where lines are longer than a piece (no LF in the first 128 bytes, or none in the kMaxPiece
+  // bytes before the stop), inStep answers, which takes pieces ended by their length.
   static StepRun sameLines(const char* one, const char* two, size_t avail) {
-    if (avail < 2 * kStretch || (Scan::lineFeeds(one) | Scan::lineFeeds(one + kStretch)) == 0)
-      return inStep(one, two, avail);
+    // The first 128 bytes, two stretches of 64 (four of a form of 32).
+    constexpr size_t kFirst = 128;
+    static_assert(kFirst % kStretch == 0, "whole stretches");
+    if (avail < kFirst) return inStep(one, two, avail);
+    Mask lfs = 0;
+    for (size_t at = 0; at < kFirst; at += kStretch) lfs |= Scan::lineFeeds(one + at);
+    if (lfs == 0) return inStep(one, two, avail);
     size_t at = 0;
     while (avail - at >= kBlock && Scan::sameBlockBytes(one + at, two + at, foldCase)) at += kBlock;
     size_t stop = avail, limit = at;  // the first byte that differs; the bytes looked at
