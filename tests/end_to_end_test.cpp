@@ -446,7 +446,7 @@ TEST_F(EndToEnd, WhatWasFoundShowsWhileTheSourceWaits) {
 // the order block k of the first file, block k of the second. The terminal's name is shown
 // as PTYn.
 const char kTerminals[] = R"(
-import os, shlex, subprocess, sys, time, tty
+import os, platform, shlex, subprocess, sys, time, tty
 duet, *feeds = sys.argv[1:]
 pairs = [os.openpty() for _ in feeds]
 names = []
@@ -455,15 +455,37 @@ for i, ((m, s), feed) in enumerate(zip(pairs, feeds)):
     names.append(os.ttyname(s) if feed != "file" else "f")
 open("f", "wb").write(bytes(5) + b"\1" + bytes(20000))
 p = subprocess.Popen(shlex.split(duet) + ["/b"] + names, stdout=subprocess.PIPE)
+# The system calls that read, by this machine's numbers: read, pread64, readv.
+reads = {"x86_64": {"0", "17", "19"}, "aarch64": {"63", "67", "65"}}.get(platform.machine())
+def state():
+    return open("/proc/%d/stat" % p.pid).read().rsplit(chr(41), 1)[1].split()[0]
+def waiting():
+    """Whether DUET (or the emulator that runs it) sleeps in a read, and so takes nothing more
+    until a terminal sends it more (asleep before and after its system call is read), or has
+    ended."""
+    if state() == "Z":
+        return True
+    call = open("/proc/%d/syscall" % p.pid).read().split()
+    return state() == "S" and call[0] in reads and state() == "S"
+def wait_until_waiting():
+    """Until DUET waits in a read; where the system cannot tell, half a second."""
+    try:
+        waiting()
+    except (OSError, IndexError, TypeError):
+        time.sleep(0.5)
+        return
+    deadline = time.time() + 30
+    while time.time() < deadline and not waiting():
+        time.sleep(0.002)
 # One terminal after the other: DUET is reading it when its other side closes, so that its read
 # fails (EIO) rather than finding a terminal already hung up.
 for (m, s), feed in zip(pairs, feeds):
     if feed != "file":
-        time.sleep(0.5)
+        wait_until_waiting()
         left = int(feed)
         while left > 0:
             left -= os.write(m, bytes(min(left, 1024)))
-        time.sleep(0.5)
+        wait_until_waiting()
         os.close(m)
 out = p.stdout.read().decode()
 for i, name in enumerate(names):
