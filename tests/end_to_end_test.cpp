@@ -446,7 +446,7 @@ TEST_F(EndToEnd, WhatWasFoundShowsWhileTheSourceWaits) {
 // the order block k of the first file, block k of the second. The terminal's name is shown
 // as PTYn.
 const char kTerminals[] = R"(
-import os, platform, shlex, subprocess, sys, time, tty
+import fcntl, os, platform, shlex, subprocess, sys, termios, time, tty
 duet, *feeds = sys.argv[1:]
 pairs = [os.openpty() for _ in feeds]
 names = []
@@ -459,33 +459,47 @@ p = subprocess.Popen(shlex.split(duet) + ["/b"] + names, stdout=subprocess.PIPE)
 reads = {"x86_64": {"0", "17", "19"}, "aarch64": {"63", "67", "65"}}.get(platform.machine())
 def state():
     return open("/proc/%d/stat" % p.pid).read().rsplit(chr(41), 1)[1].split()[0]
-def waiting():
-    """Whether DUET (or the emulator that runs it) sleeps in a read, and so takes nothing more
-    until a terminal sends it more (asleep before and after its system call is read), or has
-    ended."""
+def taken():
+    """The bytes that DUET (or the emulator that runs it) has read so far."""
+    for line in open("/proc/%d/io" % p.pid):
+        if line.startswith("rchar:"):
+            return int(line.split()[1])
+def waiting(name, s, want):
+    """Whether DUET takes nothing more until a terminal sends it more: it sleeps in a read
+    (before and after its system call is looked at) of another file, or of this terminal with
+    want bytes read in all and none left in the terminal; or it has ended."""
     if state() == "Z":
         return True
     call = open("/proc/%d/syscall" % p.pid).read().split()
-    return state() == "S" and call[0] in reads and state() == "S"
-def wait_until_waiting():
-    """Until DUET waits in a read; where the system cannot tell, half a second."""
+    if not (state() == "S" and call[0] in reads and state() == "S"):
+        return False
+    if os.readlink("/proc/%d/fd/%d" % (p.pid, int(call[1], 16))) != name:
+        return True
+    unread = int.from_bytes(fcntl.ioctl(s, termios.FIONREAD, bytes(4)), sys.byteorder)
+    return unread == 0 and taken() >= want and state() == "S"
+def wait_until_waiting(name, s, want=0):
+    """Until DUET waits for a terminal; where the system cannot tell, half a second."""
     try:
-        waiting()
-    except (OSError, IndexError, TypeError):
+        waiting(name, s, want)
+    except (OSError, IndexError, TypeError, ValueError):
         time.sleep(0.5)
         return
     deadline = time.time() + 30
-    while time.time() < deadline and not waiting():
+    while time.time() < deadline and not waiting(name, s, want):
         time.sleep(0.002)
 # One terminal after the other: DUET is reading it when its other side closes, so that its read
 # fails (EIO) rather than finding a terminal already hung up.
-for (m, s), feed in zip(pairs, feeds):
+for ((m, s), feed), name in zip(zip(pairs, feeds), names):
     if feed != "file":
-        wait_until_waiting()
+        wait_until_waiting(name, s)
         left = int(feed)
+        try:
+            want = taken() + left
+        except OSError:
+            want = 0
         while left > 0:
             left -= os.write(m, bytes(min(left, 1024)))
-        wait_until_waiting()
+        wait_until_waiting(name, s, want)
         os.close(m)
 out = p.stdout.read().decode()
 for i, name in enumerate(names):
