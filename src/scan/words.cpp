@@ -120,12 +120,13 @@ __attribute__((always_inline)) inline W holds(W w, char c) {
 }
 
 // Bit i (0 to kWord - 1) for byte i of a word of high bits: one multiplication, whose partial
-// products never overlap, gathers them in the top byte.
+// products never overlap, gathers them in the top byte. The factor is kept in a register, or
+// the compiler makes the multiplication of shifts and adds, seven pairs on s390x.
 __attribute__((always_inline)) inline uint32_t byteBits(W highs) {
   if constexpr (kWord == 8) {
-    return static_cast<uint32_t>((highs >> 7) * W(0x0102040810204080u) >> 56);
+    return static_cast<uint32_t>((highs >> 7) * inRegister(W(0x0102040810204080u)) >> 56);
   } else {
-    return static_cast<uint32_t>((highs >> 7) * W(0x01020408u) >> 24);
+    return static_cast<uint32_t>((highs >> 7) * inRegister(W(0x01020408u)) >> 24);
   }
 }
 
@@ -228,14 +229,20 @@ struct WordScan {
     // A lane counts at most the LFs of a column, one a word.
     static_assert(kBlock / kWord + 1 <= 255, "the LF count of a column fits in its byte");
     const W below = inRegister(kOnes * 0x1b), highs = inRegister(kHighs);
+    const W ones = inRegister(kOnes), lows = inRegister(~kHighs);
+    const W lfBytes = inRegister(kOnes * '\n'), crBytes = inRegister(kOnes * '\r');
+    const W ctrlZBytes = inRegister(kOnes * 0x1a);
     W differs = 0, lfs = 0, crs = 0, ctrlZs = 0;
     eachWord<kBlock>(one, two, [&](W x, W y) {
       differs |= differ(x, y, foldCase);
       if (!((x - below) & ~x & highs)) return;  // holdsBelow(x, 0x1b)
-      lfs += highsOf(x, Ctrl::kLf) >> 7;
-      crs |= holds(x, Ctrl::kCr);
-      ctrlZs |= holds(x, Ctrl::kCtrlZ);
+      W lf = x ^ lfBytes, cr = x ^ crBytes, ctrlZ = x ^ ctrlZBytes;
+      lfs += ~(((lf & lows) + lows) | lf) >> 7 & ones;  // one for each LF: highsOf(x, LF) >> 7
+      crs |= (cr - ones) & ~cr;                         // holds(x, CR), its mask taken below
+      ctrlZs |= (ctrlZ - ones) & ~ctrlZ;
     });
+    crs &= highs;
+    ctrlZs &= highs;
     if (differs | ctrlZs) return false;
     // The lanes' sum, which may pass 255: the lanes paired into 16-bit ones first.
     constexpr W kPairs = ~W{0} / 0xffff;
@@ -260,8 +267,11 @@ struct WordScan {
     return (maybeCtrlZ & kHighs) == 0 || !holdsCtrlZ<kBlock>(one);
   }
 
+  // A word at a time from the block's end, then byte by byte in the word that holds it.
   static size_t lastIn(const char* block, char c) {
-    return lastByte(block, kBlock, c);
+    size_t n = kBlock;
+    while (!holds(load(block + n - kWord), c)) n -= kWord;
+    return lastByte(block, n, c);
   }
   // For the masks of a stretch and for the CRs of dropCrs, which are 64 bits wide on every
   // processor.
