@@ -3,8 +3,8 @@
 // bytes behind a Ctrl-Z), each in a buffer of its exact size: what a form takes holds exactly the
 // pieces it counts, the same on both sides, whole; and forms that look at as many bytes at a time
 // agree. Each form's skip that may leave its pieces uncounted is held to the same. The comparisons
-// hand the skip only texts of 16 KiB or more to a vector form other than SSE2; here every form
-// sees every input.
+// hand the skip only texts of 16 KiB or more to a form that not every processor of the build has
+// (AVX2, AVX-512, and on 32-bit x86 SSE2); here every form sees every input.
 #include <cstdint>
 #include <cstdlib>
 #include <string>

@@ -13,22 +13,31 @@ constexpr size_t kWidthVaries = ~size_t{0};
 // The form that the build's choice serves, labelled as the form that its skip takes on long
 // texts; where that is not the form of short texts, its CR LF width varies.
 inline ScanForm chosenScanForm() {
-  size_t skip = kScansForm;
-#if DUET_SCAN_X86_64
-  skip = kPinnedForm < kScanFormCount ? kPinnedForm : skipFormFor(widestVectors());
-#endif
-  ScanForm chosen = {"chosen",   kScanForms[skip].stretch, kScanForms[skip].crLfWidth,
-                     samePieces, samePiecesUncounted,      findSpecial,
-                     findBreak,  differingBytes,           everyProcessor};
-  if (skip != kPinnedForm && kScanForms[skip].crLfWidth != kScanForms[kScansForm].crLfWidth)
+  size_t skip = kAsksProcessor ? formFor(processorFeatures()) : kFixedForm;
+  ScanForm chosen = {"chosen",
+                     "chosen",
+                     kScanForms[skip].stretch,
+                     kScanForms[skip].crLfWidth,
+                     samePieces,
+                     samePiecesUncounted,
+                     findSpecial,
+                     findBreak,
+                     differingBytes,
+                     0};
+  if (kScanForms[skip].crLfWidth != kScanForms[kFixedForm].crLfWidth)
     chosen.crLfWidth = kWidthVaries;
   return chosen;
+}
+
+// Whether this processor runs the form.
+inline bool runsHere(const ScanForm& form) {
+  return form.runsWith(processorFeatures());
 }
 
 inline std::vector<ScanForm> linkedScanForms() {
   std::vector<ScanForm> all;
   for (const ScanForm& form : kScanForms)
-    if (form.runs()) all.push_back(form);
+    if (runsHere(form)) all.push_back(form);
   all.push_back(chosenScanForm());
   return all;
 }

@@ -2,6 +2,8 @@
 // one the model gives.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -9,6 +11,9 @@
 #include "golden_text.h"
 #include "scan/tally.h"
 #include "scan_form_list.h"
+#if defined(__x86_64__) || defined(__i386__)
+#include "scan/x86_processor.h"
+#endif
 #include "text_model.h"
 
 namespace {
@@ -1191,22 +1196,25 @@ TEST(SamePieces, StopsAtEveryPlaceInEveryLength) {
 
 }  // namespace
 
-// The choice's rules, from the registry: each form of the skip names a form it holds, texts
-// under 16 KiB on both sides take the form of the scans without asking the processor, and the
-// widest vectors the processor has choose the form of longer ones.
+// The choice's rules, from the registry: a form that every processor of the build runs does the
+// scans, each row has a skip of its own, and texts under 16 KiB on both sides take the form of
+// the scans without asking the processor.
 TEST(ScanChoice, TakesItsFormsFromTheRegistry) {
-  const char* scans = "words";
-#if DUET_SCAN_X86_64
-  scans = kPinnedForm == formNamed("words") ? "words" : "sse2";
-#elif DUET_SCAN_AARCH64
-  scans = "neon";
-#endif
-  EXPECT_STREQ(kScanForms[kScansForm].name, scans);
+  EXPECT_EQ(kScanForms[kScansForm].needs, 0u) << kScanForms[kScansForm].name;
+  EXPECT_EQ(kScanForms[kBaseForm].needs, 0u) << kScanForms[kBaseForm].name;
   EXPECT_EQ(formNamed("no such form"), kScanFormCount);
-  for (size_t i = 0; i < kScanFormCount; ++i) EXPECT_EQ(formNamed(kScanForms[i].name), i);
+  for (size_t i = 0; i < kScanFormCount; ++i) {
+    EXPECT_EQ(formNamed(kScanForms[i].name), i);
+    // A row that pointed at another form's skip would test that one twice, and this one never.
+    for (size_t j = 0; j < i; ++j) {
+      EXPECT_NE(kScanForms[i].samePieces, kScanForms[j].samePieces)
+          << kScanForms[i].name << " has the skip of " << kScanForms[j].name;
+      EXPECT_NE(kScanForms[i].samePiecesUncounted, kScanForms[j].samePiecesUncounted)
+          << kScanForms[i].name << " has the uncounted skip of " << kScanForms[j].name;
+    }
+  }
 }
 
-#if DUET_SCAN_X86_64
 TEST(ScanChoice, AsksTheProcessorOnlyFromSixteenKiBOnEitherSide) {
   struct Case {
     size_t sizeOne, sizeTwo;
@@ -1219,48 +1227,133 @@ TEST(ScanChoice, AsksTheProcessorOnlyFromSixteenKiBOnEitherSide) {
     EXPECT_EQ(asksProcessor(c.sizeOne, c.sizeTwo), c.asks) << c.sizeOne << " " << c.sizeTwo;
 }
 
-TEST(ScanChoice, TakesTheWidestVectorsForTheSkip) {
-  EXPECT_STREQ(kScanForms[skipFormFor(Vectors::sse2)].name, "sse2");
-  EXPECT_STREQ(kScanForms[skipFormFor(Vectors::avx2)].name, "avx2");
-  EXPECT_STREQ(kScanForms[skipFormFor(Vectors::avx512)].name, "avx512");
-  // The forms that the processor runs are those up to the one its widest vectors choose.
-  for (size_t i = 0; i < kScanFormCount; ++i)
-    EXPECT_EQ(kScanForms[i].runs(), i <= skipFormFor(widestVectors())) << kScanForms[i].name;
+#if defined(__x86_64__) || defined(__i386__)
+// The form that the choice takes for what a processor answers, each branch of the decoding and
+// of the walk over the registry: what a processor of every kind prefers, whatever this one is.
+TEST(ScanChoice, TakesTheFormThatEachAnswerOfCpuidAllows) {
+  constexpr unsigned kLeaf1 = bit_SSE2, kLeaf1Ecx = bit_POPCNT | bit_OSXSAVE;
+  constexpr unsigned kAvx2 = bit_AVX2 | bit_BMI, kWide = bit_AVX512F | bit_AVX512BW;
+  struct Case {
+    const char* what;
+    CpuidAnswer answer;
+    const char* on64;  // the form chosen on x86-64
+    const char* on32;  // on 32-bit x86
+  };
+  const Case cases[] = {
+      {"none", {0, 0, 0, 0, 0, 0}, "sse2", "strings"},
+      {"SSE2", {1, 0, kLeaf1, 0, 0, 0}, "sse2", "sse2"},
+      {"BMI", {7, kLeaf1Ecx, kLeaf1, bit_BMI, 0, 0x07}, "sse2", "sse2"},
+      {"AVX2", {7, kLeaf1Ecx, kLeaf1, kAvx2, 0, 0x07}, "avx2", "avx2"},
+      {"AVX2, YMM not saved", {7, kLeaf1Ecx, kLeaf1, kAvx2, 0, 0x03}, "sse2", "sse2"},
+      {"AVX2 without POPCNT", {7, bit_OSXSAVE, kLeaf1, kAvx2, 0, 0x07}, "sse2", "sse2"},
+      {"AVX2 without OSXSAVE", {7, bit_POPCNT, kLeaf1, kAvx2, 0, 0x07}, "sse2", "sse2"},
+      {"AVX2, cpuid to leaf 6", {6, kLeaf1Ecx, kLeaf1, kAvx2, 0, 0x07}, "sse2", "sse2"},
+      {"VBMI2", {7, kLeaf1Ecx, kLeaf1, kAvx2 | kWide, bit_AVX512VBMI2, 0xe7}, "avx512", "avx2"},
+      {"VBMI2, ZMM not saved",
+       {7, kLeaf1Ecx, kLeaf1, kAvx2 | kWide, bit_AVX512VBMI2, 0x07},
+       "avx2",
+       "avx2"},
+      {"BW without VBMI2", {7, kLeaf1Ecx, kLeaf1, kAvx2 | kWide, 0, 0xe7}, "avx2", "avx2"},
+      {"VBMI2 without BW",
+       {7, kLeaf1Ecx, kLeaf1, kAvx2 | bit_AVX512F, bit_AVX512VBMI2, 0xe7},
+       "avx2",
+       "avx2"},
+  };
+  for (const Case& c : cases) {
+    const char* expected = sizeof(void*) == 8 ? c.on64 : c.on32;
+    EXPECT_STREQ(kScanForms[formFor(x86Features(c.answer))].name, expected) << c.what;
+  }
 }
 #endif
 
-// The way a form's skip takes lines that end in CR LF on one side, and its tallied skip.
-struct CrLfWay {
-  const char* form;
-  SameRun (*tallied)(const char*, size_t, const char*, size_t, bool);
-  SkipWay way;
+// The product's choice, once a long text has come, takes the form that this processor prefers.
+TEST(ScanChoice, TakesTheFormThisProcessorPrefersOnALongText) {
+  std::vector<char> one(20480, 'a');  // 640 lines of 31 characters and an LF
+  for (size_t i = 31; i < one.size(); i += 32) one[i] = '\n';
+  std::vector<char> two = one;
+  SameRun run = samePieces(one.data(), one.size(), two.data(), two.size(), false);
+  EXPECT_EQ(run.one, one.size());
+  EXPECT_EQ(run.pieces, 640u);
+  size_t preferred = kAsksProcessor ? formFor(processorFeatures()) : kFixedForm;
+  EXPECT_STREQ(skipFormTaken().name, kScanForms[preferred].name);
+  std::cout << "the skip's form on long texts here: " << skipFormTaken().name << "\n";
+}
+
+// Every form this processor runs is in the tests of this run (linkedScanForms): this says which,
+// so that CI can hold the list against what the processor has.
+TEST(ScanChoice, SaysWhichFormsRunHere) {
+  std::string names;
+  for (const ScanForm& form : kScanForms)
+    if (runsHere(form)) names += std::string(names.empty() ? "" : " ") + form.name;
+  std::cout << "scan forms tested here, of src/" << DUET_SCAN_LIST << ": " << names << "\n";
+  EXPECT_EQ(linkedScanForms().size(),
+            static_cast<size_t>(std::count(names.begin(), names.end(), ' ') + 2));
+  EXPECT_TRUE(runsHere(kScanForms[kBaseForm]));
+}
+
+namespace {
+
+// A form's skips that count what each way took (scan/tally.h), and the ways it takes most of a
+// text of lines that end in CR LF against LF, counted and uncounted, as its source says.
+struct TalliedForm {
+  const char* name;
+  SameRun (*samePieces)(const char*, size_t, const char*, size_t, bool);
+  SameRun (*samePiecesUncounted)(const char*, size_t, const char*, size_t, bool);
+  const SkipWay* crLfWay;
+  const SkipWay* crLfWayUncounted;
 };
+#define DUET_SCAN_TALLIED_ROW(name, scans, stretch, crLfWidth, needs, options, cpuinfo) \
+  {#name, name::samePiecesTallied, name::samePiecesUncountedTallied, &name::kCrLfWay,   \
+   &name::kCrLfWayUncounted},
+const TalliedForm kTalliedForms[] = {DUET_SCAN_FORMS(DUET_SCAN_TALLIED_ROW)};
+#undef DUET_SCAN_TALLIED_ROW
+
+// The share of a DOS text against its Unix copy that the form takes by its own way (crLfWay or
+// crLfWayUncounted), either first, on texts of lines of length chars, with the case of one side
+// swapped where foldCase is set. The rest is the first line, taken in step, and what lies too
+// near the end for the form's vectors.
+struct WayShare {
+  size_t own, dos;  // the bytes of the DOS text taken by the form's own way, and its size
+  SameRun run;
+  size_t sizeOne;  // the first text's size
+};
+// With mixed set, the lines are of every length from 1 to length, in a scrambled order, so
+// that vectors meet every mix of line ends.
+WayShare ownWayShare(const TalliedForm& form, size_t length, bool counted, bool foldCase,
+                     bool dosFirst, bool mixed = false) {
+  std::string unix;
+  const std::string letters = "lines of the Text, 0123456789; ";
+  for (size_t i = 0; unix.size() < 8000; ++i) {
+    size_t n = mixed ? 1 + (i * 37 + i / length) % length : length;
+    for (size_t k = 0; k < n; ++k) unix += letters[(i * 7 + k) % letters.size()];
+    unix += '\n';
+  }
+  std::string dos = withCrLf(unix);
+  if (foldCase) dos = modelUpper(dos);
+  const std::string& one = dosFirst ? dos : unix;
+  const std::string& two = dosFirst ? unix : dos;
+  std::vector<char> bufOne(one.begin(), one.end()), bufTwo(two.begin(), two.end());
+  skipTally = SkipTally{};
+  auto skip = counted ? form.samePieces : form.samePiecesUncounted;
+  SameRun run = skip(bufOne.data(), bufOne.size(), bufTwo.data(), bufTwo.size(), foldCase);
+  return WayShare{skipTally[counted ? *form.crLfWay : *form.crLfWayUncounted], dos.size(), run,
+                  one.size()};
+}
 
 // Each form the processor runs, in ways, takes a DOS text against its Unix copy, either first:
 // nearly all of it by its own way, and at most others bytes by another vector way.
-template <size_t N>
-void expectCrLfWays(const CrLfWay (&ways)[N], size_t others) {
+void expectCrLfWays(bool counted, size_t others) {
   const SkipWay crLfWays[] = {SkipWay::droppedCrs, SkipWay::shiftedVectors, SkipWay::anyLfs};
-  std::string unix;
-  for (int i = 0; i < 2000; ++i) unix += "line " + std::to_string(i) + " of the text, shortish\n";
-  const std::string dos = withCrLf(unix);
   size_t checked = 0;
-  for (const ScanForm& form : kScanForms) {
-    if (!form.runs()) continue;
-    const CrLfWay* way = nullptr;
-    for (const CrLfWay& w : ways)
-      if (std::string(w.form) == form.name) way = &w;
-    ASSERT_NE(way, nullptr) << form.name << " has no way in this test";
+  for (const TalliedForm& form : kTalliedForms) {
+    if (!runsHere(kScanForms[formNamed(form.name)])) continue;
+    SkipWay own = counted ? *form.crLfWay : *form.crLfWayUncounted;
     for (bool dosFirst : {true, false}) {
-      const std::string& one = dosFirst ? dos : unix;
-      const std::string& two = dosFirst ? unix : dos;
-      std::vector<char> bufOne(one.begin(), one.end()), bufTwo(two.begin(), two.end());
-      skipTally = SkipTally{};
-      SameRun run = way->tallied(bufOne.data(), bufOne.size(), bufTwo.data(), bufTwo.size(), false);
-      EXPECT_GT(run.one, one.size() - 200) << form.name;
-      EXPECT_GT(skipTally[way->way], dos.size() * 9 / 10) << form.name << " " << dosFirst;
+      WayShare share = ownWayShare(form, 30, counted, false, dosFirst);
+      EXPECT_GT(share.run.one, share.sizeOne - 200) << form.name;
+      EXPECT_GT(share.own, share.dos * 9 / 10) << form.name << " " << dosFirst;
       for (SkipWay other : crLfWays) {
-        if (other != way->way) {
+        if (other != own) {
           EXPECT_LE(skipTally[other], others) << form.name << " " << static_cast<int>(other);
         }
       }
@@ -1270,41 +1363,43 @@ void expectCrLfWays(const CrLfWay (&ways)[N], size_t others) {
   EXPECT_EQ(checked, 2 * (linkedScanForms().size() - 1));
 }
 
-// The way of the word form: dropping CRs a word at a time, but for the 386's form, which takes
-// such lines by the line walk.
-constexpr SkipWay kWordsWay = DUET_SCAN_WORDS_386 ? SkipWay::lineWalk : SkipWay::droppedCrs;
+}  // namespace
 
 // Which way the skip takes a DOS text against its Unix copy, for each form the processor runs:
-// the AVX-512 form and the words by dropping CRs, AVX2 and SSE2 by shifted vectors, NEON by its
-// vectors with any LFs. A form that fell back to the line walk unseen fails here.
+// the way its source declares (the AVX-512 form and the words by dropping CRs, AVX2 and SSE2 by
+// shifted vectors, NEON by its vectors with any LFs, the 386's words by the line walk). A form
+// that fell back to the line walk unseen fails here.
 TEST(SkipWays, EachFormTakesCrLfLinesByItsOwnWay) {
-  const CrLfWay ways[] = {
-    {"words", words::samePiecesTallied, kWordsWay},
-#if DUET_SCAN_X86_64
-    {"sse2", sse2::samePiecesTallied, SkipWay::shiftedVectors},
-    {"avx2", avx2::samePiecesTallied, SkipWay::shiftedVectors},
-    {"avx512", avx512::samePiecesTallied, SkipWay::droppedCrs},
-#elif DUET_SCAN_AARCH64
-    {"neon", neon::samePiecesTallied, SkipWay::anyLfs},
-#endif
-  };
-  expectCrLfWays(ways, 0);
+  expectCrLfWays(true, 0);
 }
 
 // The same for the skip that leaves its pieces uncounted: every form but NEON drops every CR
-// there (the 386's words take the line walk), NEON takes the way of its counted skip. Near the end
-// of the text, where too few bytes are left for its vectors, a form may hand a line or two to the
-// counted way.
+// there (the 386's words, and the string instructions, take the line walk), NEON takes the way
+// of its counted skip. Near the end of the text, where too few bytes are left for its vectors, a
+// form may hand a line or two to the counted way.
 TEST(SkipWays, EachFormTakesCrLfLinesUncountedByItsOwnWay) {
-  const CrLfWay ways[] = {
-    {"words", words::samePiecesUncountedTallied, kWordsWay},
-#if DUET_SCAN_X86_64
-    {"sse2", sse2::samePiecesUncountedTallied, SkipWay::droppedCrs},
-    {"avx2", avx2::samePiecesUncountedTallied, SkipWay::droppedCrs},
-    {"avx512", avx512::samePiecesUncountedTallied, SkipWay::droppedCrs},
-#elif DUET_SCAN_AARCH64
-    {"neon", neon::samePiecesUncountedTallied, SkipWay::anyLfs},
-#endif
-  };
-  expectCrLfWays(ways, 200);
+  expectCrLfWays(false, 200);
+}
+
+// Every line length from 1 to 100, and lines of every length from 1 to each of those mixed,
+// counted and uncounted, with case folded and not, the DOS text first and second: each form
+// takes at least 90 % of the DOS text by its own way. A sub-path for some shape of line (two CRs
+// in a quarter, two LFs in half a vector) that gives up to a slower way fails here, though every
+// answer stays right.
+TEST(SkipWays, EachFormTakesEveryLineLengthByItsOwnWay) {
+  for (const TalliedForm& form : kTalliedForms) {
+    if (!runsHere(kScanForms[formNamed(form.name)])) continue;
+    for (size_t length = 1; length <= 100; ++length)
+      for (bool mixed : {false, true})
+        for (bool counted : {true, false})
+          for (bool foldCase : {false, true})
+            for (bool dosFirst : {true, false}) {
+              WayShare share = ownWayShare(form, length, counted, foldCase, dosFirst, mixed);
+              EXPECT_GE(share.own * 10, share.dos * 9)
+                  << form.name << ": lines of " << (mixed ? "1 to " : "") << length
+                  << (counted ? ", counted" : ", uncounted") << (foldCase ? ", /C" : "")
+                  << (dosFirst ? ", DOS text first" : ", LF text first") << ": " << share.own
+                  << " of " << share.dos << " bytes by its own way";
+            }
+  }
 }

@@ -6,13 +6,7 @@
 #include "difference_line.h"
 #include "output/writer.h"
 #include "run_state.h"
-
-// The bytes that differingBytes looks at: bit i of its mask stands for byte i.
-constexpr size_t kDiffBytes = 32;
-
-// Bit i is set where one[i] and two[i] differ, for kDiffBytes bytes: the walk's mask, made by
-// the scans' form for the processor (scan/forms.h), which shares their vector helpers.
-uint32_t differingBytes(const unsigned char* one, const unsigned char* two);
+#include "scan/scan.h"  // differingBytes, the walk's mask of kDiffBytes bytes
 
 // Counts and reports, as "OFFSET: AA BB" lines, every byte of the n at which one and two differ,
 // in order; runningCnt is the file offset of their first byte. One source per kind of processor

@@ -1,7 +1,7 @@
 // The difference walk on a 32-bit x86 (DOS, i686 Linux).
 #include "binary_differences.h"
+#include "scan/string_instructions_x86_32.h"
 #include "string_functions.h"
-#include "string_instructions_x86_32.h"
 
 // On a 32-bit x86, repe cmpsd passes each run of equal words in one instruction, whatever its
 // length, and stops just past a word that differs; the bytes that differ in it are found from

@@ -9,7 +9,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "string_instructions_x86_32.h"
+#include "scan/string_instructions_x86_32.h"
 
 extern "C" {
 

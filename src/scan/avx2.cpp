@@ -1,5 +1,6 @@
 // The AVX2 form of the skip: 32 bytes a compare, two for each 64-byte stretch. This file alone
-// is compiled with -mavx2, and is called only where the processor has AVX2.
+// is compiled with -mavx2, and is called only where the processor has AVX2 (on x86-64 and on
+// 32-bit x86 alike).
 // The intrinsics' headers bring in the C library's stdlib.h for an aligned allocator that
 // nothing here uses; their guards keep it out (GCC's, then Clang's).
 #define _MM_MALLOC_H_INCLUDED
@@ -11,6 +12,38 @@
 #include "scan/skip.h"
 
 namespace {
+
+// The bit operations on the 64-bit masks of a stretch: one instruction each on x86-64, and on
+// 32-bit x86 a few on the two halves.
+#if defined(__x86_64__)
+inline uint64_t clearLowest(uint64_t m) {
+  return _blsr_u64(m);
+}
+inline uint64_t trailingZeros(uint64_t m) {  // 64 where none is set
+  return _tzcnt_u64(m);
+}
+inline size_t bitCount(uint64_t m) {
+  return static_cast<size_t>(_mm_popcnt_u64(m));
+}
+inline size_t laneSum(__m128i v) {  // the sum of its two 64-bit lanes
+  return static_cast<size_t>(_mm_cvtsi128_si64(v) + _mm_extract_epi64(v, 1));
+}
+#else
+inline uint64_t clearLowest(uint64_t m) {
+  return m & (m - 1);
+}
+inline uint64_t trailingZeros(uint64_t m) {
+  uint32_t low = static_cast<uint32_t>(m);
+  return low != 0 ? _tzcnt_u32(low) : 32 + _tzcnt_u32(static_cast<uint32_t>(m >> 32));
+}
+inline size_t bitCount(uint64_t m) {
+  return static_cast<size_t>(_mm_popcnt_u32(static_cast<uint32_t>(m)) +
+                             _mm_popcnt_u32(static_cast<uint32_t>(m >> 32)));
+}
+inline size_t laneSum(__m128i v) {  // the sums of a block's LFs are below 2^32
+  return static_cast<size_t>(_mm_cvtsi128_si32(v) + _mm_extract_epi32(v, 2));
+}
+#endif
 
 inline __m256i load32(const void* p) {
   return _mm256_loadu_si256(static_cast<const __m256i*>(p));
@@ -96,13 +129,13 @@ template <int kCrs>
 inline __m256i keptOfFewDiffer(const char* c, const char* l, uint64_t crs, bool foldCase) {
   __m256i low = load32(c), high = load32(c + 32);
   uint64_t left = crs;  // the CRs from k on
-  for (int k = 0; k < kCrs; ++k, left = _blsr_u64(left)) {
+  for (int k = 0; k < kCrs; ++k, left = clearLowest(left)) {
     // tzcnt gives 64 where no bit is set, without a branch.
-    const char* w = windowAt(_tzcnt_u64(left >> k));
+    const char* w = windowAt(trailingZeros(left >> k));
     low = _mm256_blendv_epi8(low, load32(c + k + 1), window(w));
     high = _mm256_blendv_epi8(high, load32(c + 32 + k + 1), window(w + 32));
   }
-  __m256i past = load32(kFromByte + 32 + _mm_popcnt_u64(crs));  // from byte 32 less the CRs on
+  __m256i past = load32(kFromByte + 32 + bitCount(crs));  // from byte 32 less the CRs on
   return _mm256_or_si256(differ32(low, load32(l), foldCase),
                          _mm256_andnot_si256(past, differ32(high, load32(l + 32), foldCase)));
 }
@@ -137,12 +170,16 @@ __attribute__((noinline)) __m256i keptOfAnyDiffer(const char* c, const char* l, 
 // the common case of two at most keeps no vector for them.
 __attribute__((noinline)) __m256i keptOfMoreDiffer(const char* c, const char* l, uint64_t crs,
                                                    bool foldCase) {
-  return _blsr_u64(_blsr_u64(_blsr_u64(crs))) == 0 ? keptOfFewDiffer<3>(c, l, crs, foldCase)
-                                                   : keptOfAnyDiffer(c, l, crs, foldCase);
+  return clearLowest(clearLowest(clearLowest(crs))) == 0 ? keptOfFewDiffer<3>(c, l, crs, foldCase)
+                                                         : keptOfAnyDiffer(c, l, crs, foldCase);
 }
 
 struct Avx2Scan {
   static constexpr CrLf kCrLf = CrLf::shiftedVectors;
+  static constexpr bool kDropsAllCrs = true;
+  static constexpr bool kSameBlockBytes = true;
+  static constexpr bool kEveryScan = false;  // SSE2's serve
+  static constexpr bool kTriesFirstStretch = true;
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;
@@ -170,7 +207,7 @@ struct Avx2Scan {
     }
     __m256i sums = _mm256_sad_epu8(lfs, _mm256_setzero_si256());
     __m128i half = _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
-    block.lfs = static_cast<size_t>(_mm_cvtsi128_si64(half) + _mm_extract_epi64(half, 1));
+    block.lfs = laneSum(half);
     return true;
   }
   // The block of the skip that leaves its pieces uncounted: the same and no Ctrl-Z, its
@@ -227,7 +264,7 @@ struct Avx2Scan {
     uint64_t high = bits32(_mm256_cmpeq_epi8(load32(text + 32), lf));
     return low | high << 32;
   }
-  static int count(Mask m) { return static_cast<int>(_mm_popcnt_u64(m)); }
+  static int count(Mask m) { return static_cast<int>(bitCount(m)); }
   static_assert(kWideVector == 64, "two halves of 32 bytes for a vector of crLfDroppedLines");
   // For the skip that leaves its pieces uncounted: whether the 64 bytes at c with every CR left
   // out are the same as the bytes at l, which hold no Ctrl-Z. Two CRs at most, nearly every
@@ -237,13 +274,12 @@ struct Avx2Scan {
     const __m256i cr = _mm256_set1_epi8('\r'), ctrlZ = _mm256_set1_epi8(0x1a);
     uint64_t crs = bits32(_mm256_cmpeq_epi8(load32(c), cr)) |
                    bits32(_mm256_cmpeq_epi8(load32(c + 32), cr)) << 32;
-    __m256i bad = __builtin_expect(_blsr_u64(_blsr_u64(crs)) == 0, 1)
+    __m256i bad = __builtin_expect(clearLowest(clearLowest(crs)) == 0, 1)
                       ? keptOfFewDiffer<2>(c, l, crs, foldCase)
                       : keptOfMoreDiffer(c, l, crs, foldCase);
     bad = _mm256_or_si256(bad, _mm256_or_si256(_mm256_cmpeq_epi8(load32(l), ctrlZ),
                                                _mm256_cmpeq_epi8(load32(l + 32), ctrlZ)));
-    return KeptBytes{64 - static_cast<size_t>(_mm_popcnt_u64(crs)),
-                     _mm256_testz_si256(bad, bad) != 0};
+    return KeptBytes{64 - static_cast<size_t>(bitCount(crs)), _mm256_testz_si256(bad, bad) != 0};
   }
   static_assert(kVector == 32, "one compare for the masks of a vector");
   static uint32_t sameBytes(const char* a, const char* b, bool foldCase) {
@@ -289,33 +325,4 @@ struct Avx2Scan {
 
 }  // namespace
 
-#if DUET_SCAN_TALLY
-// The tests' build of this form: its skip alone, counting what each way took.
-namespace avx2 {
-
-SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                          bool foldCase) {
-  return samePiecesBy<Avx2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                                   bool foldCase) {
-  return samePiecesUncountedBy<Avx2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-}  // namespace avx2
-#else
-namespace avx2 {
-
-SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                   bool foldCase) {
-  return samePiecesBy<Avx2Scan>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                            bool foldCase) {
-  return samePiecesUncountedBy<Avx2Scan>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-}  // namespace avx2
-#endif
+DUET_SCAN_ENTRY_POINTS(avx2, Avx2Scan)

@@ -64,6 +64,10 @@ struct BlockDifferences {
 
 struct Avx512Scan {
   static constexpr CrLf kCrLf = CrLf::dropCrs;
+  static constexpr bool kDropsAllCrs = false;
+  static constexpr bool kSameBlockBytes = true;
+  static constexpr bool kEveryScan = false;  // SSE2's serve
+  static constexpr bool kTriesFirstStretch = true;
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;
@@ -164,33 +168,4 @@ struct Avx512Scan {
 
 }  // namespace
 
-#if DUET_SCAN_TALLY
-// The tests' build of this form: its skip alone, counting what each way took.
-namespace avx512 {
-
-SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                          bool foldCase) {
-  return samePiecesBy<Avx512Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                                   bool foldCase) {
-  return samePiecesUncountedBy<Avx512Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-}  // namespace avx512
-#else
-namespace avx512 {
-
-SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                   bool foldCase) {
-  return samePiecesBy<Avx512Scan>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                            bool foldCase) {
-  return samePiecesUncountedBy<Avx512Scan>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-}  // namespace avx512
-#endif
+DUET_SCAN_ENTRY_POINTS(avx512, Avx512Scan)

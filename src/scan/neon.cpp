@@ -122,8 +122,29 @@ inline bool anySet(Bytes v) {
   return vmaxvq_u32(vreinterpretq_u32_u8(v)) != 0;
 }
 
+// The first LF, CR, Ctrl-Z (and with zeroToo zero byte) of [p, limit), or limit. Where there
+// are 16 bytes or more, the last ones are looked at in a load that ends at limit, over bytes
+// already passed.
+template <bool zeroToo>
+const char* findFirst(const char* p, const char* limit) {
+  if (limit - p < 16) {
+    while (p < limit && *p != '\n' && *p != '\r' && *p != 0x1a && (!zeroToo || *p != '\0')) ++p;
+    return p;
+  }
+  const uint8x16x2_t table = breakTable(zeroToo);
+  for (;; p += 16) {
+    if (limit - p < 16) p = limit - 16;
+    if (uint64_t m = nibbles16(vqtbl2q_u8(table, load16(p)))) return p + (lowestSetBit(m) >> 2);
+    if (p + 16 == limit) return limit;
+  }
+}
+
 struct NeonScan {
   static constexpr CrLf kCrLf = CrLf::anyLfs;
+  static constexpr bool kDropsAllCrs = false;
+  static constexpr bool kSameBlockBytes = false;
+  static constexpr bool kEveryScan = true;
+  static constexpr bool kTriesFirstStretch = true;
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;
@@ -248,62 +269,19 @@ struct NeonScan {
     size_t lfs = vgetq_lane_u8(vreinterpretq_u8_s8(vnegq_s8(vreinterpretq_s8_u8(minusOdd))), 15);
     return VectorTaken{!anySet(bad), lfs};
   }
+  static const char* findSpecial(const char* p, const char* limit) {
+    return findFirst<true>(p, limit);
+  }
+  static const char* findBreak(const char* p, const char* limit) {
+    return findFirst<false>(p, limit);
+  }
+  static uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
+    static_assert(kDiffBytes == 32, "two registers of 16 bytes");
+    return ~bits32(vceqq_u8(load16(a), load16(b)), vceqq_u8(load16(a + 16), load16(b + 16)));
+  }
 };
-
-// The first LF, CR, Ctrl-Z (and with zeroToo zero byte) of [p, limit), or limit. Where there
-// are 16 bytes or more, the last ones are looked at in a load that ends at limit, over bytes
-// already passed.
-template <bool zeroToo>
-const char* findFirst(const char* p, const char* limit) {
-  if (limit - p < 16) {
-    while (p < limit && *p != '\n' && *p != '\r' && *p != 0x1a && (!zeroToo || *p != '\0')) ++p;
-    return p;
-  }
-  const uint8x16x2_t table = breakTable(zeroToo);
-  for (;; p += 16) {
-    if (limit - p < 16) p = limit - 16;
-    if (uint64_t m = nibbles16(vqtbl2q_u8(table, load16(p)))) return p + (lowestSetBit(m) >> 2);
-    if (p + 16 == limit) return limit;
-  }
-}
 
 }  // namespace
 
-#if DUET_SCAN_TALLY
-// The tests' build of this form: its skip alone, counting what each way took.
-namespace neon {
-
-SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                          bool foldCase) {
-  return samePiecesBy<NeonScan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                                   bool foldCase) {
-  return samePiecesUncountedBy<NeonScan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-}  // namespace neon
-#else
-namespace neon {
-
-SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                   bool foldCase) {
-  return samePiecesBy<NeonScan>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-const char* findSpecial(const char* p, const char* limit) {
-  return findFirst<true>(p, limit);
-}
-
-const char* findBreak(const char* p, const char* limit) {
-  return findFirst<false>(p, limit);
-}
-
-uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
-  static_assert(kDiffBytes == 32, "two registers of 16 bytes");
-  return ~bits32(vceqq_u8(load16(a), load16(b)), vceqq_u8(load16(a + 16), load16(b + 16)));
-}
-
-}  // namespace neon
-#endif
+DUET_SCAN_ENTRY_POINTS(neon, NeonScan)
+DUET_SCAN_EVERY_SCAN(neon, NeonScan)

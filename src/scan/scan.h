@@ -1,8 +1,9 @@
 #pragma once
 
-// Scans over runs of text, in the form that suits the processor: the speed of the text
-// comparison lives here. Each instruction set has a source of its own (scan/forms.h); the build
-// picks the one that serves these calls.
+// Scans over runs of text and of binary blocks, in the form that suits the processor: the speed
+// of both comparisons lives here. Each instruction set has a source of its own, named in its
+// architecture's list (scan/forms_*.h); the build and the processor pick the one that serves
+// these calls. The module is a leaf: it includes nothing of the program above it.
 
 #include <stddef.h>
 #include <stdint.h>
@@ -35,3 +36,10 @@ const char* findSpecial(const char* p, const char* limit);
 
 // The first LF, CR or Ctrl-Z in [p, limit), or limit: findSpecial once a zero byte has been met.
 const char* findBreak(const char* p, const char* limit);
+
+// The bytes that differingBytes looks at: bit i of its mask stands for byte i.
+constexpr size_t kDiffBytes = 32;
+
+// Bit i is set where one[i] and two[i] differ, for kDiffBytes bytes: the mask of the binary
+// comparison's walk over a run that differs.
+uint32_t differingBytes(const unsigned char* one, const unsigned char* two);

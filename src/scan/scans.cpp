@@ -1,5 +1,5 @@
-// The scans but the skip, done by the form of the registry's kScansForm on every processor of
-// the build: each build's choice (scan/choice_*.cpp) serves the skip alone.
+// DOS's scans but the skip, done by the form of the registry's kScansForm, the words: DOS's
+// choice (scan/choice_dos.cpp) serves the skip alone. (Elsewhere scan/choice.cpp serves both.)
 #include "scan/registry.h"
 
 const char* findSpecial(const char* p, const char* limit) {

@@ -9,7 +9,8 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#include "scan/scan.h"
+#include "scan/contract.h"
+#include "scan/forms.h"
 #include "scan/skip_cr_lf.h"
 #include "scan/skip_in_step.h"
 #include "scan/tally.h"
@@ -84,7 +85,9 @@ template <typename Scan, typename Tally = NoTally>
 SameRun samePiecesBy(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                      bool foldCase) {
   SameRun run;
-  if (answeredInFirstStretch<Scan, Tally>(one, sizeOne, two, sizeTwo, foldCase, run)) return run;
+  if constexpr (Scan::kTriesFirstStretch) {
+    if (answeredInFirstStretch<Scan, Tally>(one, sizeOne, two, sizeTwo, foldCase, run)) return run;
+  }
   // Whether case is folded is fixed for each compiled loop: the one that does not fold keeps none
   // of the folding's constants in its registers.
   return foldCase ? Skip<Scan, true, Tally>::all(one, sizeOne, two, sizeTwo)
@@ -92,20 +95,80 @@ SameRun samePiecesBy(const char* one, size_t sizeOne, const char* two, size_t si
 }
 
 // As samePiecesBy, for a comparison that does not number its pieces: where the form has a block
-// check that counts nothing (sameBlockBytes: the kBlock bytes at one and two are the same and
-// hold no Ctrl-Z), the pieces are left uncounted; elsewhere they are counted all the same.
+// check that counts nothing (kSameBlockBytes: sameBlockBytes, the kBlock bytes at one and two
+// are the same and hold no Ctrl-Z), the pieces are left uncounted; elsewhere they are counted
+// all the same.
 template <typename Scan, typename Tally = NoTally>
 SameRun samePiecesUncountedBy(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
                               bool foldCase) {
-  if constexpr (!HasSameBlockBytes<Scan>::value) {
+  if constexpr (!Scan::kSameBlockBytes) {
     return samePiecesBy<Scan, Tally>(one, sizeOne, two, sizeTwo, foldCase);
   } else {
     SameRun run;
-    if (answeredInFirstStretch<Scan, Tally>(one, sizeOne, two, sizeTwo, foldCase, run))
-      return SameRun{run.one, run.two, 0};
+    if constexpr (Scan::kTriesFirstStretch) {
+      if (answeredInFirstStretch<Scan, Tally>(one, sizeOne, two, sizeTwo, foldCase, run))
+        return SameRun{run.one, run.two, 0};
+    }
     return foldCase ? Skip<Scan, true, Tally>::lines(one, sizeOne, two, sizeTwo)
                     : Skip<Scan, false, Tally>::lines(one, sizeOne, two, sizeTwo);
   }
 }
 
 }  // namespace
+
+// What ties a form's source to its line of the list (scan/forms_*.h): its contract, and the
+// widths of its line, which are those of its Scan.
+#define DUET_SCAN_CHECKS(name, Scan)                                                     \
+  static_assert(ScanContract<Scan>::kHolds, "the form keeps its contract");              \
+  static_assert(Scan::kStretch == name::kStretch, "the stretch of its line is its own"); \
+  static_assert(crLfWidthOf(Scan::kCrLf) == name::kCrLfWidth,                            \
+                "the CR LF width of its line is that of its strategy");                  \
+  static_assert(Scan::kEveryScan == sameName(name::kScansOf, #name),                     \
+                "its line names it for the other scans just where it does them");
+
+// The entry points of a form, which its source ends with: its skip, counted and uncounted, over
+// its Scan; in the tests' build of the forms (DUET_SCAN_TALLY) the same skips counting what each
+// way took (scan/tally.h), and the ways the form takes most of a text of lines that end in CR LF
+// against LF. DUET_SCAN_EVERY_SCAN adds the other scans of a form that does them (kEveryScan).
+#if DUET_SCAN_TALLY
+#define DUET_SCAN_ENTRY_POINTS(name, Scan)                                                    \
+  DUET_SCAN_CHECKS(name, Scan)                                                                \
+  namespace name {                                                                            \
+  SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, \
+                            bool foldCase) {                                                  \
+    return samePiecesBy<Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);           \
+  }                                                                                           \
+  SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two,        \
+                                     size_t sizeTwo, bool foldCase) {                         \
+    return samePiecesUncountedBy<Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);  \
+  }                                                                                           \
+  const SkipWay kCrLfWay = wayOf(Scan::kCrLf);                                                \
+  const SkipWay kCrLfWayUncounted = Scan::kDropsAllCrs ? SkipWay::droppedCrs : kCrLfWay;      \
+  }
+#define DUET_SCAN_EVERY_SCAN(name, Scan)
+#else
+#define DUET_SCAN_ENTRY_POINTS(name, Scan)                                                      \
+  DUET_SCAN_CHECKS(name, Scan)                                                                  \
+  namespace name {                                                                              \
+  SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,          \
+                     bool foldCase) {                                                           \
+    return samePiecesBy<Scan>(one, sizeOne, two, sizeTwo, foldCase);                            \
+  }                                                                                             \
+  SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, \
+                              bool foldCase) {                                                  \
+    return samePiecesUncountedBy<Scan>(one, sizeOne, two, sizeTwo, foldCase);                   \
+  }                                                                                             \
+  }
+#define DUET_SCAN_EVERY_SCAN(name, Scan)                                        \
+  namespace name {                                                              \
+  const char* findSpecial(const char* p, const char* limit) {                   \
+    return Scan::findSpecial(p, limit);                                         \
+  }                                                                             \
+  const char* findBreak(const char* p, const char* limit) {                     \
+    return Scan::findBreak(p, limit);                                           \
+  }                                                                             \
+  uint32_t differingBytes(const unsigned char* one, const unsigned char* two) { \
+    return Scan::differingBytes(one, two);                                      \
+  }                                                                             \
+  }
+#endif

@@ -15,7 +15,7 @@
 // - A Ctrl-Z ends the text: it stops the skip like a difference.
 // - Only pieces that lie whole in both buffers are taken.
 // - A stretch is Scan::kStretch bytes, one bit of a Scan::Mask for each, bit i for byte i; a
-//   block is kBlock bytes, four stretches.
+//   block is Scan::kBlock bytes, a few whole stretches (four in most forms).
 //
 // A Scan supplies, for the stretch at one and two: compare(one, two) -> StretchMasks,
 // lineFeeds(text) -> the LF mask; for the block at one and two: sameBlock(one, two, BlockPieces&),
@@ -85,13 +85,20 @@ inline size_t lastByte(const char* text, size_t n, char c) {
   return n;
 }
 
+// Where the line in progress at at begins: behind the last LF after from, or at from, a piece
+// start.
+inline const char* lineStart(const char* from, const char* at) {
+  while (at > from && at[-1] != '\n') --at;
+  return at;
+}
+
 template <typename Scan, bool foldCase>
 struct InStep {
   using Mask = typename Scan::Mask;
   static constexpr size_t kStretch = Scan::kStretch;
-  static constexpr size_t kBlock = 4 * kStretch;
+  static constexpr size_t kBlock = Scan::kBlock;
   static_assert(kStretch == 8 * sizeof(Mask), "a bit of the mask for each byte of a stretch");
-  static_assert(Scan::kBlock == kBlock, "a block is four stretches, for the form as for the loop");
+  static_assert(kBlock % kStretch == 0 && kBlock >= 2 * kStretch, "a block is whole stretches");
   // A block with an LF holds the start of the piece in progress, which can then not end by its
   // length before the block after next.
   static_assert(kMaxPiece > 2 * kBlock, "a piece ends by its length at most once in two blocks");
@@ -198,16 +205,16 @@ struct InStep {
   // texts part is looked for, kBlock bytes at a time, and the run ends just past the last LF
   // before. Every LF ends a piece, and up to an LF the same bytes hold the same pieces on both
   // sides, however they split: a CR, dropped on both, moves a piece's end by its length on both.
-  // Where lines are longer than a piece (no LF in the first 128 bytes, or none in the kMaxPiece
-  // bytes before the stop), inStep answers, which takes pieces ended by their length.
-  static StepRun sameLines(const char* one, const char* two, size_t avail) {
-    // The first 128 bytes, two stretches of 64 (four of a form of 32).
-    constexpr size_t kFirst = 128;
-    static_assert(kFirst % kStretch == 0, "whole stretches");
-    if (avail < kFirst) return inStep(one, two, avail);
+  // Where lines are longer than a piece (no LF in the first kLfAhead bytes, or none in the
+  // kMaxPiece bytes before the stop), inStep answers, which takes pieces ended by their length.
+  static constexpr size_t kLfAhead = kStretch < 64 ? 128 : 2 * kStretch;
+  static bool lfAhead(const char* text) {
     Mask lfs = 0;
-    for (size_t at = 0; at < kFirst; at += kStretch) lfs |= Scan::lineFeeds(one + at);
-    if (lfs == 0) return inStep(one, two, avail);
+    for (size_t k = 0; k < kLfAhead; k += kStretch) lfs |= Scan::lineFeeds(text + k);
+    return lfs != 0;
+  }
+  static StepRun sameLines(const char* one, const char* two, size_t avail) {
+    if (avail < kLfAhead || !lfAhead(one)) return inStep(one, two, avail);
     size_t at = 0;
     while (avail - at >= kBlock && Scan::sameBlockBytes(one + at, two + at, foldCase)) at += kBlock;
     size_t stop = avail, limit = at;  // the first byte that differs; the bytes looked at

@@ -1,8 +1,9 @@
-// The scans in SSE2, which every x86-64 processor has: 16 bytes a compare, four of them for each
-// 64-byte stretch of the skip. A block of four stretches is checked in vectors and tested once;
-// a stretch makes its masks only when one mask says it holds something; lines that end in CR LF
-// against LF go half a vector of the LF side at a time where each half holds one LF at most,
-// and where the pieces go uncounted, 16 bytes of the CR LF side at a time with its CR dropped.
+// The scans in SSE2, which every x86-64 processor has (and 32-bit x86 ones since 2001): 16 bytes
+// a compare, four of them for each 64-byte stretch of the skip (two for a 32-byte one on 32-bit
+// x86). A block of 256 bytes is checked in vectors and tested once; a stretch makes its masks
+// only when one mask says it holds something; lines that end in CR LF against LF go half a
+// vector of the LF side at a time where each half holds one LF at most, and where the pieces go
+// uncounted, 16 bytes of the CR LF side at a time with its CR dropped.
 // The intrinsics' headers bring in the C library's stdlib.h for an aligned allocator that
 // nothing here uses; their guards keep it out (GCC's, then Clang's).
 #define _MM_MALLOC_H_INCLUDED
@@ -50,9 +51,17 @@ inline __m128i equal16(__m128i x, __m128i y, bool foldCase) {
   return _mm_cmpeq_epi8(_mm_or_si128(x, m), _mm_or_si128(y, m));
 }
 
+// A stretch is a register's width of bytes, a bit of a size_t for each: 64 bytes on x86-64, 32
+// on 32-bit x86, where 64-bit masks would take two registers and a few steps for every bit
+// operation. It takes kParts compares of 16 bytes.
+constexpr size_t kParts = sizeof(size_t) / 2;
+
 // The 16-byte masks of a stretch, bit 16 k + i for byte i of compare k.
-inline uint64_t stretchBits(uint32_t b0, uint32_t b1, uint32_t b2, uint32_t b3) {
-  return b0 | uint64_t{b1} << 16 | uint64_t{b2} << 32 | uint64_t{b3} << 48;
+inline size_t stretchBits(const uint32_t (&b)[kParts]) {
+  size_t m = 0;
+#pragma GCC unroll 4
+  for (size_t k = 0; k < kParts; ++k) m |= size_t{b[k]} << 16 * k;
+  return m;
 }
 
 // Nonzero where x and y are not the same.
@@ -74,12 +83,28 @@ inline uint32_t anyBits16(__m128i m) {
 }
 
 // A branchless popcount: a stretch holds LFs at random places, which a loop over them
-// mispredicts, and POPCNT is not in every x86-64 processor.
+// mispredicts, and POPCNT is not in every x86-64 processor. A stretch's mask is 32 bits on
+// 32-bit x86 and 64 on x86-64.
+[[maybe_unused]] inline int countBits(uint32_t m) {
+  m -= (m >> 1) & 0x55555555u;
+  m = (m & 0x33333333u) + ((m >> 2) & 0x33333333u);
+  m = (m + (m >> 4)) & 0x0f0f0f0fu;
+  return static_cast<int>((m * 0x01010101u) >> 24);
+}
 inline int countBits(uint64_t m) {
   m -= (m >> 1) & 0x5555555555555555u;
   m = (m & 0x3333333333333333u) + ((m >> 2) & 0x3333333333333333u);
   m = (m + (m >> 4)) & 0x0f0f0f0f0f0f0f0fu;
   return static_cast<int>((m * 0x0101010101010101u) >> 56);
+}
+
+// The count in the low 64 bits of v, which a count below 2^32 takes: one move from a register.
+inline size_t lowCount(__m128i v) {
+#if defined(__x86_64__)
+  return static_cast<size_t>(_mm_cvtsi128_si64(v));
+#else
+  return static_cast<size_t>(_mm_cvtsi128_si32(v));
+#endif
 }
 
 // 16 zero bytes, then 16 of all ones: windows, the 16 bytes at kFromByte + 16 - p all ones from
@@ -90,7 +115,7 @@ alignas(32) constexpr char kFromByte[32] = {0,  0,  0,  0,  0,  0,  0,  0,  0,  
 // The window from byte p on, loaded as it is: the compiler, which knows the table, would make
 // a compare of it. Its address is the table's plus 16 less p, the negation of p kept from the
 // compiler too, which would take it in two more steps.
-inline __m128i bytesFrom(uint64_t p) {
+inline __m128i bytesFrom(size_t p) {
   ptrdiff_t back = -static_cast<ptrdiff_t>(p);
   __asm__("" : "+r"(back));
   __m128i x = load16(kFromByte + 16 + back);
@@ -108,8 +133,8 @@ inline __m128i keptOfOneDiffer(const char* c, const char*& l, uint32_t crs, bool
   // 15 zero bytes, one of all ones, 16 zero bytes: at kLast + (p & 16), the last byte where a CR
   // is dropped (p below 16), none without one.
   alignas(32) static constexpr char kLast[32] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1};
-  uint64_t p = static_cast<uint64_t>(lowestSetBit(uint64_t{crs} | 0x10000));
-  uint64_t none = p & 16;
+  size_t p = static_cast<size_t>(lowestSetBit(size_t{crs} | 0x10000));  // a register's width
+  size_t none = p & 16;
   __m128i x = load16(c);
   __m128i bytes = _mm_xor_si128(x, _mm_and_si128(_mm_xor_si128(x, load16(c + 1)), bytesFrom(p)));
   __m128i last = load16(kLast + none);
@@ -129,7 +154,7 @@ __attribute__((noinline)) __m128i keptOfAnyDiffer(const char* c, const char*& l,
   size_t kept = 16;
   for (; crs != 0; crs &= ~(uint32_t{1} << highestSetBit(crs)), --kept)
     x = _mm_xor_si128(x, _mm_and_si128(_mm_xor_si128(x, _mm_srli_si128(x, 1)),
-                                       bytesFrom(static_cast<uint64_t>(highestSetBit(crs)))));
+                                       bytesFrom(static_cast<size_t>(highestSetBit(crs)))));
   __m128i differ = _mm_andnot_si128(bytesFrom(kept), differ16(x, load16(l), foldCase));
   l += kept;
   return differ;
@@ -137,17 +162,21 @@ __attribute__((noinline)) __m128i keptOfAnyDiffer(const char* c, const char*& l,
 
 struct Sse2Scan {
   static constexpr CrLf kCrLf = CrLf::shiftedVectors;
-  using Mask = uint64_t;
-  static constexpr size_t kStretch = 64;
-  static constexpr size_t kBlock = 4 * kStretch;
+  static constexpr bool kDropsAllCrs = true;
+  static constexpr bool kSameBlockBytes = true;
+  static constexpr bool kEveryScan = true;
+  static constexpr bool kTriesFirstStretch = true;
+  using Mask = size_t;
+  static constexpr size_t kStretch = 16 * kParts;
+  static constexpr size_t kBlock = 256;  // four stretches, eight on 32-bit x86
   // Each byte lane counts the LFs of its column of the block.
   static_assert(kBlock / 16 <= 255, "the LF count of a lane fits in its byte");
 
   // A stretch that holds no difference, LF, CR or Ctrl-Z, the common one in a long line, is told
   // apart by one mask; the others have their masks made as well.
   static StretchMasks<Mask> compare(const char* one, const char* two, bool foldCase) {
-    __m128i x[4], any = _mm_setzero_si128(), low = _mm_set1_epi8(-1);
-    for (size_t k = 0; k < 4; ++k) {
+    __m128i x[kParts], any = _mm_setzero_si128(), low = _mm_set1_epi8(-1);
+    for (size_t k = 0; k < kParts; ++k) {
       x[k] = load16(one + 16 * k);
       any = _mm_or_si128(any, differ16(x[k], load16(two + 16 * k), foldCase));
       any = _mm_or_si128(any, _mm_cmpeq_epi8(x[k], _mm_set1_epi8('\n')));
@@ -155,25 +184,24 @@ struct Sse2Scan {
     }
     any = _mm_or_si128(any, _mm_cmpeq_epi8(_mm_min_epu8(low, _mm_set1_epi8(kCrToCtrlZ - 1)), low));
     if (!anyBits16(any)) return StretchMasks<Mask>{0, 0, 0};
-    uint32_t same[4], lf[4], cr[4], ctrlZ[4];
-    for (size_t k = 0; k < 4; ++k) {
+    uint32_t same[kParts], lf[kParts], cr[kParts], ctrlZ[kParts];
+    for (size_t k = 0; k < kParts; ++k) {
       same[k] = bits16(equal16(x[k], load16(two + 16 * k), foldCase));
       lf[k] = bits16(_mm_cmpeq_epi8(x[k], _mm_set1_epi8('\n')));
       cr[k] = bits16(_mm_cmpeq_epi8(x[k], _mm_set1_epi8('\r')));
       ctrlZ[k] = bits16(_mm_cmpeq_epi8(x[k], _mm_set1_epi8(0x1a)));
     }
     StretchMasks<Mask> m;
-    m.stop = ~stretchBits(same[0], same[1], same[2], same[3]) |
-             stretchBits(ctrlZ[0], ctrlZ[1], ctrlZ[2], ctrlZ[3]);
-    m.lf = stretchBits(lf[0], lf[1], lf[2], lf[3]);
-    m.cr = stretchBits(cr[0], cr[1], cr[2], cr[3]);
+    m.stop = ~stretchBits(same) | stretchBits(ctrlZ);
+    m.lf = stretchBits(lf);
+    m.cr = stretchBits(cr);
     return m;
   }
   static Mask lineFeeds(const char* text) {
-    uint32_t lf[4];
-    for (size_t k = 0; k < 4; ++k)
+    uint32_t lf[kParts];
+    for (size_t k = 0; k < kParts; ++k)
       lf[k] = bits16(_mm_cmpeq_epi8(load16(text + 16 * k), _mm_set1_epi8('\n')));
-    return stretchBits(lf[0], lf[1], lf[2], lf[3]);
+    return stretchBits(lf);
   }
   // The block's checks are made in vectors and tested once at its end: its differences or-ed
   // together, its LFs counted in byte lanes, and a filter for CR and Ctrl-Z that only a block
@@ -192,8 +220,7 @@ struct Sse2Scan {
     // Counted before the tests, so that the compiler keeps the count in the loop instead of
     // moving it behind them with the block's vectors kept for it.
     __m128i sums = _mm_sad_epu8(lfs, _mm_setzero_si128());
-    block.lfs = static_cast<size_t>(_mm_cvtsi128_si64(sums)) +
-                static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+    block.lfs = lowCount(sums) + lowCount(_mm_unpackhi_epi64(sums, sums));
     block.cr = false;
     __m128i crToCtrlZ = _mm_cmpeq_epi8(_mm_min_epu8(low, _mm_set1_epi8(kCrToCtrlZ - 1)), low);
     if (anyBits16(_mm_or_si128(differ, crToCtrlZ)))
@@ -336,62 +363,31 @@ struct Sse2Scan {
     __m128i x = load16(a), y = load16(b);
     return bits16(equal16(x, y, foldCase));
   }
+  static const char* findSpecial(const char* p, const char* limit) {
+    for (; limit - p >= 16; p += 16) {
+      __m128i x = load16(p);
+      __m128i hit = _mm_or_si128(breaks16(x), _mm_cmpeq_epi8(x, _mm_setzero_si128()));
+      if (uint32_t m = bits16(hit)) return p + lowestSetBit(m);
+    }
+    while (p < limit && *p != '\n' && *p != '\r' && *p != 0x1a && *p != '\0') ++p;
+    return p;
+  }
+  static const char* findBreak(const char* p, const char* limit) {
+    for (; limit - p >= 16; p += 16) {
+      if (uint32_t m = bits16(breaks16(load16(p)))) return p + lowestSetBit(m);
+    }
+    while (p < limit && *p != '\n' && *p != '\r' && *p != 0x1a) ++p;
+    return p;
+  }
+  static uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
+    static_assert(kDiffBytes == 32, "two compares of 16 bytes");
+    uint32_t same = bits16(_mm_cmpeq_epi8(load16(a), load16(b))) |
+                    bits16(_mm_cmpeq_epi8(load16(a + 16), load16(b + 16))) << 16;
+    return ~same;
+  }
 };
 
 }  // namespace
 
-#if DUET_SCAN_TALLY
-// The tests' build of this form: its skip alone, counting what each way took.
-namespace sse2 {
-
-SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                          bool foldCase) {
-  return samePiecesBy<Sse2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                                   bool foldCase) {
-  return samePiecesUncountedBy<Sse2Scan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-}  // namespace sse2
-#else
-namespace sse2 {
-
-SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                   bool foldCase) {
-  return samePiecesBy<Sse2Scan>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                            bool foldCase) {
-  return samePiecesUncountedBy<Sse2Scan>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-const char* findSpecial(const char* p, const char* limit) {
-  for (; limit - p >= 16; p += 16) {
-    __m128i x = load16(p);
-    __m128i hit = _mm_or_si128(breaks16(x), _mm_cmpeq_epi8(x, _mm_setzero_si128()));
-    if (uint32_t m = bits16(hit)) return p + lowestSetBit(m);
-  }
-  while (p < limit && *p != '\n' && *p != '\r' && *p != 0x1a && *p != '\0') ++p;
-  return p;
-}
-
-const char* findBreak(const char* p, const char* limit) {
-  for (; limit - p >= 16; p += 16) {
-    if (uint32_t m = bits16(breaks16(load16(p)))) return p + lowestSetBit(m);
-  }
-  while (p < limit && *p != '\n' && *p != '\r' && *p != 0x1a) ++p;
-  return p;
-}
-
-uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
-  static_assert(kDiffBytes == 32, "two compares of 16 bytes");
-  uint32_t same = bits16(_mm_cmpeq_epi8(load16(a), load16(b))) |
-                  bits16(_mm_cmpeq_epi8(load16(a + 16), load16(b + 16))) << 16;
-  return ~same;
-}
-
-}  // namespace sse2
-#endif
+DUET_SCAN_ENTRY_POINTS(sse2, Sse2Scan)
+DUET_SCAN_EVERY_SCAN(sse2, Sse2Scan)

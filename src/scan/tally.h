@@ -6,7 +6,7 @@
 
 #include <stddef.h>
 
-#include "scan/scan.h"
+#include "scan/forms.h"
 
 // The ways the skip takes bytes: the run in step, and for lines that end in CR LF against LF
 // the strategy of a form (CrLf) or the line walk that every form has.
@@ -24,23 +24,21 @@ struct NoTally {
 };
 
 // The tests': each way's bytes added to skipTally.
-extern SkipTally skipTally;
+inline SkipTally skipTally;
 struct CountingTally {
   static void took(SkipWay way, size_t n) { skipTally.bytes[static_cast<size_t>(way)] += n; }
 };
 
-// Each form's samePieces and samePiecesUncounted, counting into skipTally: only in the tests'
-// build of the forms.
-#define DUET_TALLIED_SKIP(form)                                                               \
-  namespace form {                                                                            \
+// Each form's skips counting into skipTally, and the ways its source says it takes most of a
+// text of lines that end in CR LF against LF, counted and uncounted: only in the tests' build of
+// the forms.
+#define DUET_SCAN_TALLIED(name, scans, stretch, crLfWidth, needs, options, cpuinfo)           \
+  namespace name {                                                                            \
   SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo, \
                             bool foldCase);                                                   \
   SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two,        \
                                      size_t sizeTwo, bool foldCase);                          \
+  extern const SkipWay kCrLfWay, kCrLfWayUncounted;                                           \
   }
-DUET_TALLIED_SKIP(words)
-DUET_TALLIED_SKIP(sse2)
-DUET_TALLIED_SKIP(avx2)
-DUET_TALLIED_SKIP(avx512)
-DUET_TALLIED_SKIP(neon)
-#undef DUET_TALLIED_SKIP
+DUET_SCAN_FORMS(DUET_SCAN_TALLIED)
+#undef DUET_SCAN_TALLIED

@@ -18,7 +18,6 @@
 #include "ascii_case.h"
 #include "scan/forms.h"
 #include "scan/skip.h"
-#include "string_functions.h"
 
 namespace {
 
@@ -36,7 +35,6 @@ using W = WordOf<kWideRegisters>::Type;
 constexpr size_t kWord = sizeof(W);
 constexpr W kOnes = ~W{0} / 0xff, kHighs = kOnes * 0x80;
 constexpr unsigned kWordBits = 8 * kWord;
-static_assert(words::kStretch == 8 * kWord, "a stretch is eight words, a bit of its mask a byte");
 
 // Whether a word loads from any address in one instruction: not on ARMv5 (armel) nor on RISC-V,
 // whose compilers make such a load of single bytes.
@@ -57,7 +55,7 @@ inline W inMemoryOrder(W w) {
 // at each byte alone, for which the order does not matter), or in memory order.
 __attribute__((always_inline)) inline W loadAlignedAsIs(const char* p) {
   W w;
-  memcpy(&w, __builtin_assume_aligned(p, kWord), kWord);
+  __builtin_memcpy(&w, __builtin_assume_aligned(p, kWord), kWord);
   return w;
 }
 __attribute__((always_inline)) inline W loadAligned(const char* p) {
@@ -68,7 +66,7 @@ __attribute__((always_inline)) inline W loadAligned(const char* p) {
 __attribute__((always_inline)) inline W load(const char* p) {
   if constexpr (kLoadsAnywhere) {
     W w;
-    memcpy(&w, p, kWord);
+    __builtin_memcpy(&w, p, kWord);
     return inMemoryOrder(w);
   } else {
     size_t off = reinterpret_cast<uintptr_t>(p) % kWord;
@@ -83,7 +81,7 @@ __attribute__((always_inline)) inline W load(const char* p) {
 __attribute__((always_inline)) inline W loadAsIs(const char* p) {
   if constexpr (kLoadsAnywhere) {
     W w;
-    memcpy(&w, p, kWord);
+    __builtin_memcpy(&w, p, kWord);
     return w;
   } else {
     return inMemoryOrder(load(p));
@@ -191,10 +189,38 @@ __attribute__((noinline)) bool holdsCtrlZ(const char* p) {
   return found != 0;
 }
 
+// The first byte of [p, limit) for which found is true; words that may hold one are those in
+// which a byte is below 0x1B.
+template <typename Found>
+const char* findFirst(const char* p, const char* limit, Found found) {
+  for (; limit - p >= static_cast<ptrdiff_t>(2 * kWord); p += 2 * kWord) {
+    if (!(holdsBelow(load(p), 0x1b) | holdsBelow(load(p + kWord), 0x1b))) continue;
+    for (size_t i = 0; i < 2 * kWord; ++i)
+      if (found(p[i])) return p + i;
+  }
+  while (p < limit && !found(*p)) ++p;
+  return p;
+}
+
+struct IsBreak {
+  __attribute__((always_inline)) bool operator()(char c) const {
+    return c == '\n' || c == '\r' || c == 0x1a;
+  }
+};
+struct IsSpecialText {
+  __attribute__((always_inline)) bool operator()(char c) const { return IsBreak()(c) || c == '\0'; }
+};
+
 struct WordScan {
   static constexpr CrLf kCrLf = CrLf::dropCrs;
+  static constexpr bool kDropsAllCrs = true;
+  static constexpr bool kSameBlockBytes = true;
+  static constexpr bool kEveryScan = true;
+  // Straight into the whole loop: seldom does a skip meet a difference in its first stretch, and
+  // trying that stretch on its own would only compare it twice.
+  static constexpr bool kTriesFirstStretch = false;
   using Mask = W;
-  static constexpr size_t kStretch = words::kStretch;
+  static constexpr size_t kStretch = 8 * kWord;  // eight words, a bit of the mask for each byte
   static constexpr size_t kBlock = 4 * kStretch;
 
   static StretchMasks<Mask> compare(const char* one, const char* two, bool foldCase) {
@@ -339,7 +365,7 @@ struct WordScan {
     v.same = dropWords<true>(c, l, foldCase, v.crs);
     return v;
   }
-  static bool dropCrsBlock(const char* c, const char* l, uint64_t crs[kDropBlock]) {
+  static bool dropCrsBlock(const char* c, const char* l, uint64_t (&crs)[kDropBlock]) {
     for (size_t k = 0; k < kDropBlock; ++k)
       if (!dropWords<true>(c + k * kWideVector, l, false, crs[k])) return false;
     return true;
@@ -351,87 +377,28 @@ struct WordScan {
     bool same = dropWords<false>(c, l, foldCase, crs);
     return KeptBytes{static_cast<size_t>(l - from), same};
   }
-};
 
-// The first byte of [p, limit) for which found is true; words that may hold one are those in
-// which a byte is below 0x1B.
-template <typename Found>
-const char* findFirst(const char* p, const char* limit, Found found) {
-  for (; limit - p >= static_cast<ptrdiff_t>(2 * kWord); p += 2 * kWord) {
-    if (!(holdsBelow(load(p), 0x1b) | holdsBelow(load(p + kWord), 0x1b))) continue;
-    for (size_t i = 0; i < 2 * kWord; ++i)
-      if (found(p[i])) return p + i;
+  static const char* findSpecial(const char* p, const char* limit) {
+    return findFirst(p, limit, IsSpecialText());
   }
-  while (p < limit && !found(*p)) ++p;
-  return p;
-}
-
-struct IsBreak {
-  __attribute__((always_inline)) bool operator()(char c) const {
-    return c == '\n' || c == '\r' || c == 0x1a;
+  static const char* findBreak(const char* p, const char* limit) {
+    return findFirst(p, limit, IsBreak());
   }
-};
-struct IsSpecialText {
-  __attribute__((always_inline)) bool operator()(char c) const { return IsBreak()(c) || c == '\0'; }
+  static uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
+    static_assert(kDiffBytes == 32, "a bit for each byte");
+    const char* one = reinterpret_cast<const char*>(a);
+    const char* two = reinterpret_cast<const char*>(b);
+    uint32_t differ = 0;
+#pragma GCC unroll 8
+    for (size_t k = 0; k < kDiffBytes; k += kWord) {
+      W x = load(one + k) ^ load(two + k);
+      if (x != 0) differ |= byteBits(nonzeroHighs(x)) << k;
+    }
+    return differ;
+  }
 };
 
 }  // namespace
 
-#if DUET_SCAN_TALLY
-// The tests' build of this form: its skip alone, counting what each way took into skipTally,
-// which lives here.
-SkipTally skipTally;
-
-namespace words {
-
-SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                          bool foldCase) {
-  return foldCase ? Skip<WordScan, true, CountingTally>::all(one, sizeOne, two, sizeTwo)
-                  : Skip<WordScan, false, CountingTally>::all(one, sizeOne, two, sizeTwo);
-}
-
-SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                                   bool foldCase) {
-  return samePiecesUncountedBy<WordScan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-}  // namespace words
-#else
-namespace words {
-
-// Straight into the whole loop: seldom does a skip meet a difference in its first stretch, and
-// trying that stretch on its own would only compare it twice.
-SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                   bool foldCase) {
-  return foldCase ? Skip<WordScan, true>::all(one, sizeOne, two, sizeTwo)
-                  : Skip<WordScan, false>::all(one, sizeOne, two, sizeTwo);
-}
-
-SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                            bool foldCase) {
-  return samePiecesUncountedBy<WordScan>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-const char* findSpecial(const char* p, const char* limit) {
-  return findFirst(p, limit, IsSpecialText());
-}
-
-const char* findBreak(const char* p, const char* limit) {
-  return findFirst(p, limit, IsBreak());
-}
-
-uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
-  static_assert(kDiffBytes == 32, "a bit for each byte");
-  const char* one = reinterpret_cast<const char*>(a);
-  const char* two = reinterpret_cast<const char*>(b);
-  uint32_t differ = 0;
-#pragma GCC unroll 8
-  for (size_t k = 0; k < kDiffBytes; k += kWord) {
-    W x = load(one + k) ^ load(two + k);
-    if (x != 0) differ |= byteBits(nonzeroHighs(x)) << k;
-  }
-  return differ;
-}
-
-}  // namespace words
-#endif
+DUET_SCAN_ENTRY_POINTS(words, WordScan)
+DUET_SCAN_EVERY_SCAN(words, WordScan)

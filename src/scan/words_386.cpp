@@ -1,12 +1,10 @@
-// The scans in 32-bit words on a 32-bit x86 (DOS and i686 Linux): what a 386 does well. A word
+// The scans in 32-bit words on a 32-bit x86 (DOS, i686 Linux): what a 386 does well. A word
 // is loaded whole and tested at once for what matters (a difference, a byte below 0x1B); only a
 // word that holds one is looked at byte by byte, in memory order, so that the masks are the
-// same on either byte order. Nothing here needs 64-bit arithmetic. Equal blocks go to memcmp,
-// which a DOS run-time does with repe cmpsd.
-#include "ascii_case.h"
+// same on either byte order. Nothing here needs 64-bit arithmetic. Equal blocks go to memcmp
+// (the compiler's call of it for __builtin_memcmp), which a DOS run-time does with repe cmpsd.
 #include "scan/forms.h"
 #include "scan/skip.h"
-#include "string_functions.h"
 
 namespace {
 
@@ -16,7 +14,7 @@ constexpr Word kOnes = 0x01010101, kHighs = 0x80808080;
 
 inline Word load(const char* p) {
   Word w;
-  memcpy(&w, p, kWord);
+  __builtin_memcpy(&w, p, kWord);
   return w;
 }
 
@@ -65,10 +63,29 @@ __attribute__((always_inline)) inline uint32_t bytesEqualTo(Word w, char c) {
   return nonzeroBytes(w ^ (kOnes * static_cast<unsigned char>(c))) ^ 0xf;
 }
 
+// The first byte of [p, limit) for which found is true; words that may hold one are those in
+// which a byte is below 0x1B.
+template <typename Found>
+const char* findFirst(const char* p, const char* limit, Found found) {
+  for (; limit - p >= static_cast<ptrdiff_t>(2 * kWord); p += 2 * kWord) {
+    if (!(holdsBelow(load(p), 0x1b) | holdsBelow(load(p + kWord), 0x1b))) continue;
+    for (size_t i = 0; i < 2 * kWord; ++i)
+      if (found(p[i])) return p + i;
+  }
+  while (p < limit && !found(*p)) ++p;
+  return p;
+}
+
 struct WordScan {
   static constexpr CrLf kCrLf = CrLf::lineWalk;
+  static constexpr bool kDropsAllCrs = false;
+  static constexpr bool kSameBlockBytes = false;
+  static constexpr bool kEveryScan = true;
+  // Straight into the whole loop: seldom does a skip meet a difference in its first stretch, and
+  // trying that stretch on its own would only compare it twice.
+  static constexpr bool kTriesFirstStretch = false;
   using Mask = uint32_t;
-  static constexpr size_t kStretch = words::kStretch;
+  static constexpr size_t kStretch = 32;
 
   static bool sameWord(Word one, Word two, bool foldCase) {
     return one == two || (foldCase && upperWord(one) == upperWord(two));
@@ -102,7 +119,7 @@ struct WordScan {
 
   static bool sameBlock(const char* one, const char* two, bool foldCase, BlockPieces& block) {
     if (!foldCase) {
-      if (memcmp(one, two, kBlock) != 0) return false;
+      if (__builtin_memcmp(one, two, kBlock) != 0) return false;
     } else {
       for (size_t k = 0; k < kBlock; k += kWord)
         if (!sameWord(load(one + k), load(two + k), true)) return false;
@@ -131,79 +148,28 @@ struct WordScan {
   static int count(Mask m) {
     return countSparseBits(m);
   }
-};
 
-// The first byte of [p, limit) for which found is true; words that may hold one are those in
-// which a byte is below 0x1B.
-template <typename Found>
-const char* findFirst(const char* p, const char* limit, Found found) {
-  for (; limit - p >= static_cast<ptrdiff_t>(2 * kWord); p += 2 * kWord) {
-    if (!(holdsBelow(load(p), 0x1b) | holdsBelow(load(p + kWord), 0x1b))) continue;
-    for (size_t i = 0; i < 2 * kWord; ++i)
-      if (found(p[i])) return p + i;
+  static const char* findSpecial(const char* p, const char* limit) {
+    return findFirst(p, limit, IsSpecialText());
   }
-  while (p < limit && !found(*p)) ++p;
-  return p;
-}
+  static const char* findBreak(const char* p, const char* limit) {
+    return findFirst(p, limit, IsBreak());
+  }
+  static uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
+    static_assert(kDiffBytes == 8 * sizeof(uint32_t), "a bit for each byte");
+    const char* one = reinterpret_cast<const char*>(a);
+    const char* two = reinterpret_cast<const char*>(b);
+    uint32_t differ = 0;
+#pragma GCC unroll 8
+    for (size_t k = 0; k < kDiffBytes; k += kWord) {
+      Word x = load(one + k) ^ load(two + k);
+      if (x != 0) differ |= nonzeroBytes(x) << k;
+    }
+    return differ;
+  }
+};
 
 }  // namespace
 
-#if DUET_SCAN_TALLY
-// The tests' build of this form: its skip alone, counting what each way took into skipTally,
-// which lives here.
-SkipTally skipTally;
-
-namespace words {
-
-SameRun samePiecesTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                          bool foldCase) {
-  return foldCase ? Skip<WordScan, true, CountingTally>::all(one, sizeOne, two, sizeTwo)
-                  : Skip<WordScan, false, CountingTally>::all(one, sizeOne, two, sizeTwo);
-}
-
-SameRun samePiecesUncountedTallied(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                                   bool foldCase) {
-  return samePiecesUncountedBy<WordScan, CountingTally>(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-}  // namespace words
-#else
-namespace words {
-
-// Straight into the whole loop: seldom does a skip meet a difference in its first stretch, and
-// trying that stretch on its own would only compare it twice.
-SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                   bool foldCase) {
-  return foldCase ? Skip<WordScan, true>::all(one, sizeOne, two, sizeTwo)
-                  : Skip<WordScan, false>::all(one, sizeOne, two, sizeTwo);
-}
-
-// The counted skip: the choice has a quicker one of its own for texts compared exactly.
-SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                            bool foldCase) {
-  return samePieces(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-const char* findSpecial(const char* p, const char* limit) {
-  return findFirst(p, limit, IsSpecialText());
-}
-
-const char* findBreak(const char* p, const char* limit) {
-  return findFirst(p, limit, IsBreak());
-}
-
-uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
-  static_assert(kDiffBytes == 8 * sizeof(uint32_t), "a bit for each byte");
-  const char* one = reinterpret_cast<const char*>(a);
-  const char* two = reinterpret_cast<const char*>(b);
-  uint32_t differ = 0;
-#pragma GCC unroll 8
-  for (size_t k = 0; k < kDiffBytes; k += kWord) {
-    Word x = load(one + k) ^ load(two + k);
-    if (x != 0) differ |= nonzeroBytes(x) << k;
-  }
-  return differ;
-}
-
-}  // namespace words
-#endif
+DUET_SCAN_ENTRY_POINTS(words, WordScan)
+DUET_SCAN_EVERY_SCAN(words, WordScan)

@@ -1,12 +1,17 @@
-// On a 32-bit x86 (DOS, i686 Linux) the 32-bit-word form does every scan (scan/scans.cpp), but
-// the skip of
-// texts compared exactly first tries a shorter way: repe cmpsd finds where the two texts stop
-// being the same, repne scasb looks for a Ctrl-Z before that and counts the LFs there, one
-// instruction for each run of bytes between them. Where a piece could end by its length, a CR
-// stands where the texts part or case is folded, the word form's loop answers instead.
-// DS and ES are the one data segment, as everywhere.
+#pragma once
+
+// The skip of texts compared exactly by the string instructions of a 32-bit x86 (DOS's choice,
+// and on i686 Linux and 32-bit Windows the form of processors without SSE2): repe cmpsd finds
+// where the two texts stop being the same, repne scasb looks for a Ctrl-Z before that and counts
+// the LFs there, one instruction for each run of bytes between them. Where a piece could end by
+// its length, a CR stands where the texts part or case is folded, it does not answer, and the
+// word form's loop answers instead. DS and ES are the one data segment, as everywhere.
+
+#include <stddef.h>
+#include <stdint.h>
+
 #include "scan/forms.h"
-#include "string_instructions_x86_32.h"
+#include "scan/string_instructions_x86_32.h"
 
 namespace {
 
@@ -84,17 +89,3 @@ bool quickSameLines(const char* one, size_t sizeOne, const char* two, size_t siz
 }
 
 }  // namespace
-
-SameRun samePieces(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                   bool foldCase) {
-  SameRun run;
-  if (!foldCase && quickSamePieces(one, sizeOne, two, sizeTwo, run)) return run;
-  return words::samePieces(one, sizeOne, two, sizeTwo, foldCase);
-}
-
-SameRun samePiecesUncounted(const char* one, size_t sizeOne, const char* two, size_t sizeTwo,
-                            bool foldCase) {
-  SameRun run;
-  if (!foldCase && quickSameLines(one, sizeOne, two, sizeTwo, run)) return run;
-  return words::samePieces(one, sizeOne, two, sizeTwo, foldCase);
-}
