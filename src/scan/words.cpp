@@ -58,7 +58,8 @@ __attribute__((always_inline)) inline W loadAlignedAsIs(const char* p) {
   __builtin_memcpy(&w, __builtin_assume_aligned(p, kWord), kWord);
   return w;
 }
-__attribute__((always_inline)) inline W loadAligned(const char* p) {
+// (Unused, and so unneeded to clang, where words load from any address.)
+__attribute__((always_inline, unused)) inline W loadAligned(const char* p) {
   return inMemoryOrder(loadAlignedAsIs(p));
 }
 
