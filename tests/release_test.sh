@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Tests the downloads that packaging/release wrote into DIST as their users would use them:
 # the checksums; each Linux program alone in an empty root (a chroot holding nothing but it, two
-# files and, for i686 and aarch64, qemu-user with the libraries it loads itself); both Windows
+# files and, for every processor but x86-64, qemu-user with the libraries it loads itself); both Windows
 # zips unpacked and duet.exe run under Wine; the FreeDOS package unpacked onto a DOSBox drive and
 # BIN\DUET.EXE run from the PATH, its errorlevel read back; the Debian package's metadata; and
 # the RPM package installed into a scratch root (tests/rpm_test.sh); and each system's manual,
@@ -33,7 +33,8 @@ crlf() { sed -z 's/\n/\r\n/g' "$@"; }
 version=$(sed -n 's/^project(duet VERSION \([0-9][0-9.]*\) .*/\1/p' "$source_dir/CMakeLists.txt")
 [ -n "$version" ] || fail "no project VERSION in $source_dir/CMakeLists.txt"
 tarballs=()
-for arch in x86_64 i686 aarch64; do tarballs+=("duet-$version-linux-$arch.tar.gz"); done
+linux_arches=(x86_64 i686 aarch64 armhf armel ppc64el riscv64)
+for arch in "${linux_arches[@]}"; do tarballs+=("duet-$version-linux-$arch.tar.gz"); done
 windows_zips=("duet-$version-win64.zip" "duet-$version-win32.zip")
 freedos_zip=duet-$version-freedos.zip
 deb=duet_${version}_amd64.deb
@@ -115,11 +116,17 @@ duet-$version/duet duet-$version/duet.1 " ] ||
   mkdir "$root"
   cp "$linux/duet-$version/duet" "$work/A.TXT" "$work/B.TXT" "$root/"
   # Another processor's program runs under qemu-user, which goes into the root with the host's
-  # libraries that it loads: the program itself finds no library of its own kind there.
+  # libraries that it loads: the program itself finds no library of its own kind there. The
+  # armel program runs on an ARM926, a processor of its baseline (ARMv5TE).
   run=(/duet)
+  cpu=()
   case $arch in
     i686) qemu=qemu-i386 ;;
     aarch64) qemu=qemu-aarch64 ;;
+    armhf) qemu=qemu-arm ;;
+    armel) qemu=qemu-arm cpu=(-cpu arm926) ;;
+    ppc64el) qemu=qemu-ppc64le ;;
+    riscv64) qemu=qemu-riscv64 ;;
     *) qemu= ;;
   esac
   if [ -n "$qemu" ]; then
@@ -128,7 +135,7 @@ duet-$version/duet duet-$version/duet.1 " ] ||
     ldd "$qemu" | grep -o '/[^ ]*' | while read -r library; do
       cp --parents -L "$library" "$root/"
     done
-    run=(/qemu /duet)
+    run=(/qemu "${cpu[@]}" /duet)
   fi
   for i in "${!runs[@]}"; do
     status=0

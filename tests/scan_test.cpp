@@ -1366,16 +1366,17 @@ void expectCrLfWays(bool counted, size_t others) {
 }  // namespace
 
 // Which way the skip takes a DOS text against its Unix copy, for each form the processor runs:
-// the way its source declares (the AVX-512 form by dropping CRs, AVX2 and SSE2 by shifted
-// vectors, NEON by its vectors with any LFs, the words by the line walk). A form that fell back
-// to the line walk unseen fails here.
+// the way its source declares (the AVX-512 form and the words by dropping CRs, AVX2 and SSE2 by
+// shifted vectors, NEON by its vectors with any LFs, the 386's words by the line walk). A form
+// that fell back to the line walk unseen fails here.
 TEST(SkipWays, EachFormTakesCrLfLinesByItsOwnWay) {
   expectCrLfWays(true, 0);
 }
 
-// The same for the skip that leaves its pieces uncounted: SSE2 and AVX2 drop every CR there, the
-// others take the way of their counted skip. Near the end of the text, where too few bytes are left
-// for its vectors, a form may hand a line or two to the counted way.
+// The same for the skip that leaves its pieces uncounted: every form but NEON drops every CR
+// there (the 386's words, and the string instructions, take the line walk), NEON takes the way
+// of its counted skip. Near the end of the text, where too few bytes are left for its vectors, a
+// form may hand a line or two to the counted way.
 TEST(SkipWays, EachFormTakesCrLfLinesUncountedByItsOwnWay) {
   expectCrLfWays(false, 200);
 }

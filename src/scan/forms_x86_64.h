@@ -16,7 +16,7 @@
 #include "scan/x86_processor.h"
 
 #define DUET_SCAN_FORMS(FORM)                                                                    \
-  FORM(words, words, 32, 0, 0, "", "")                                                           \
+  FORM(words, words, 64, 64, 0, "", "")                                                          \
   FORM(sse2, sse2, 64, 32, 0, "", "sse2")                                                        \
   FORM(avx2, sse2, 64, 32, kAvx2 | kBmi1 | kPopcnt, "-mavx2 -mbmi -mpopcnt", "avx2 bmi1 popcnt") \
   FORM(avx512, sse2, 64, 64, kAvx512Bytes | kPopcnt,                                             \

@@ -1,4 +1,6 @@
-// The scans in Advanced SIMD (NEON), which every aarch64 processor has: 16 bytes a register.
+// The scans in Advanced SIMD (NEON), which every aarch64 processor has, and most 32-bit ARM
+// ones (armhf, where the processor is asked): 16 bytes a register. Written once for both
+// instruction sets, over what scan/neon_lanes.h makes of each.
 //
 // What holds everywhere below:
 // - NEON has no instruction that gathers a bit from each byte. Where the skip needs such a mask
@@ -12,20 +14,14 @@
 // - Table lookups (tbl) classify bytes: an index past the table's end gives zero, so a table of
 //   the bytes below 32 says what a byte is among LF, CR, Ctrl-Z and zero in one instruction,
 //   and one of the bytes from 0x40 to 0x7f which of them are letters.
-#include <arm_neon.h>
-
 #include "scan/forms.h"
+#include "scan/neon_lanes.h"
 #include "scan/skip.h"
 
 namespace {
 
-using Bytes = uint8x16_t;
-
 inline Bytes load16(const void* p) {
   return vld1q_u8(static_cast<const uint8_t*>(p));
-}
-inline uint8x16x4_t load64(const void* p) {
-  return vld1q_u8_x4(static_cast<const uint8_t*>(p));
 }
 // 64 bytes dealt over four registers: byte 4 j + k is byte j of register k.
 inline uint8x16x4_t load64Dealt(const void* p) {
@@ -58,9 +54,9 @@ inline uint64_t nibbles16(Bytes m) {
 // Bit i set where byte i of the two registers (all ones or zero) is all ones.
 inline uint32_t bits32(Bytes low, Bytes high) {
   const Bytes weights = {1, 2, 4, 8, 16, 32, 64, 128, 1, 2, 4, 8, 16, 32, 64, 128};
-  Bytes sums = vpaddq_u8(vandq_u8(low, weights), vandq_u8(high, weights));
-  sums = vpaddq_u8(sums, sums);
-  sums = vpaddq_u8(sums, sums);
+  Bytes sums = pairSums(vandq_u8(low, weights), vandq_u8(high, weights));
+  sums = pairSums(sums, sums);
+  sums = pairSums(sums, sums);
   return vgetq_lane_u32(vreinterpretq_u32_u8(sums), 0);
 }
 
@@ -104,7 +100,7 @@ inline uint8x16x4_t letterBits() {
 inline Bytes differ16(Bytes x, Bytes y, bool foldCase, const uint8x16x4_t& letters) {
   Bytes d = veorq_u8(x, y);
   if (!foldCase) return d;
-  return vbicq_u8(d, vqtbl4q_u8(letters, veorq_u8(x, splat(0x40))));
+  return vbicq_u8(d, letterBitsOf(x, letters));
 }
 
 // The sums of v's bytes up to each byte, its own included (modulo 256).
@@ -114,12 +110,6 @@ inline Bytes sumsUpTo(Bytes v) {
   v = vaddq_u8(v, vextq_u8(zero, v, 14));
   v = vaddq_u8(v, vextq_u8(zero, v, 12));
   return vaddq_u8(v, vextq_u8(zero, v, 8));
-}
-
-// Whether a byte of v is not zero: the largest of its four 32-bit lanes, which needs no
-// widening.
-inline bool anySet(Bytes v) {
-  return vmaxvq_u32(vreinterpretq_u32_u8(v)) != 0;
 }
 
 // The first LF, CR, Ctrl-Z (and with zeroToo zero byte) of [p, limit), or limit. Where there
@@ -134,20 +124,47 @@ const char* findFirst(const char* p, const char* limit) {
   const uint8x16x2_t table = breakTable(zeroToo);
   for (;; p += 16) {
     if (limit - p < 16) p = limit - 16;
-    if (uint64_t m = nibbles16(vqtbl2q_u8(table, load16(p)))) return p + (lowestSetBit(m) >> 2);
+    if (uint64_t m = nibbles16(lookup32(table, load16(p)))) return p + (lowestSetBit(m) >> 2);
     if (p + 16 == limit) return limit;
   }
 }
 
-struct NeonScan {
+// The block of the skip that leaves its pieces uncounted, for NeonScan where it has one: the same
+// and no Ctrl-Z, or-ed together and tested once; no LF is counted.
+template <bool has>
+struct SameBlockBytesIf {};
+template <>
+struct SameBlockBytesIf<true> {
+  static constexpr size_t kBlock = 256;
+  static bool sameBlockBytes(const char* one, const char* two, bool foldCase) {
+    const uint8x16x4_t letters = letterBits();
+    Bytes bad = vdupq_n_u8(0);
+    for (size_t k = 0; k < kBlock; k += 64) {
+      uint8x16x4_t x = load64(one + k), y = load64(two + k);
+      for (int i = 0; i < 4; ++i) {
+        bad = vorrq_u8(bad, differ16(x.val[i], y.val[i], foldCase, letters));
+        bad = vorrq_u8(bad, vceqq_u8(x.val[i], splat(0x1a)));
+      }
+    }
+    return !anySet(bad);
+  }
+};
+
+// A block check that counts no LF, for the skip without /N: on AArch32 alone, whose counts take
+// a lookup more; on aarch64 it saves 6 % of that skip and costs the skip with /N 3 % (the run in
+// step, with a second caller, is no longer inlined into it).
+constexpr bool kSameBlockBytesOfNeon = !kAArch64;
+
+struct NeonScan : SameBlockBytesIf<kSameBlockBytesOfNeon> {
   static constexpr CrLf kCrLf = CrLf::anyLfs;
   static constexpr bool kDropsAllCrs = false;
-  static constexpr bool kSameBlockBytes = false;
+  static constexpr bool kSameBlockBytes = kSameBlockBytesOfNeon;
   static constexpr bool kEveryScan = true;
   static constexpr bool kTriesFirstStretch = true;
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;
+  static_assert(kBlock == SameBlockBytesIf<true>::kBlock, "the uncounted block is a block");
   // A lane of the counts of half a block adds up kLaneBytes bytes, one of each register: its
   // LFs stay below a CR's weight, and its LFs and CRs below a Ctrl-Z's.
   static constexpr size_t kLaneBytes = kBlock / 2 / 16;
@@ -166,7 +183,7 @@ struct NeonScan {
       for (size_t k = 0; k < kBlock / 2; k += 16) {
         Bytes x = load16(one + k);
         differ = vorrq_u8(differ, differ16(x, load16(two + k), true, letters));
-        counts = vqaddq_u8(counts, vqtbl2q_u8(classes, x));
+        counts = vqaddq_u8(counts, lookup32(classes, x));
       }
       return counts;
     }
@@ -174,7 +191,7 @@ struct NeonScan {
       uint8x16x4_t x = load64(one + k), y = load64(two + k);
       for (int i = 0; i < 4; ++i) {
         differ = vorrq_u8(differ, differ16(x.val[i], y.val[i], false, letters));
-        counts = vqaddq_u8(counts, vqtbl2q_u8(classes, x.val[i]));
+        counts = vqaddq_u8(counts, lookup32(classes, x.val[i]));
       }
     }
     return counts;
@@ -187,13 +204,13 @@ struct NeonScan {
     Bytes most = vmaxq_u8(counts[0], counts[1]);
     if (!anySet(vorrq_u8(differ, vcgeq_u8(most, vdupq_n_u8(kCrWeight))))) {
       block.cr = false;
-      block.lfs = vaddlvq_u8(vaddq_u8(counts[0], counts[1]));
+      block.lfs = sumOfBytes(vaddq_u8(counts[0], counts[1]));
       return true;
     }
     if (anySet(differ) || anySet(vceqq_u8(most, vdupq_n_u8(kCtrlZWeight)))) return false;
     block.cr = true;
     const Bytes lfBits = vdupq_n_u8(kCrWeight - 1);
-    block.lfs = vaddlvq_u8(vaddq_u8(vandq_u8(counts[0], lfBits), vandq_u8(counts[1], lfBits)));
+    block.lfs = sumOfBytes(vaddq_u8(vandq_u8(counts[0], lfBits), vandq_u8(counts[1], lfBits)));
     return true;
   }
   // Out of line: seldom called, and inlined it crowds the registers of the loops around it.
@@ -217,7 +234,7 @@ struct NeonScan {
     Bytes any = vdupq_n_u8(0);
     for (int i = 0; i < 4; ++i) {
       differ.val[i] = differ16(x.val[i], y.val[i], foldCase, letters);
-      any = vorrq_u8(any, vorrq_u8(differ.val[i], vqtbl2q_u8(breaks, x.val[i])));
+      any = vorrq_u8(any, vorrq_u8(differ.val[i], lookup32(breaks, x.val[i])));
     }
     if (!anySet(any)) return StretchMasks<Mask>{0, 0, 0};
     for (int i = 0; i < 4; ++i) {
@@ -259,8 +276,8 @@ struct NeonScan {
     Bytes at[2] = {vsubq_u8(evens, minusEven), vsubq_u8(odds, minusOdd)};
     Bytes bad = vdupq_n_u8(0);
     for (int k = 0; k < 2; ++k) {
-      Bytes match = vqtbl4q_u8(crBytes, at[k]);
-      Bytes before = vqtbl4q_u8(crBytes, vsubq_u8(at[k], vdupq_n_u8(1)));
+      Bytes match = lookup64(crBytes, at[k]);
+      Bytes before = lookup64(crBytes, vsubq_u8(at[k], vdupq_n_u8(1)));
       Bytes noCr = vandq_u8(lf[k], veorq_u8(before, splat('\r')));
       Bytes ctrlZ = vceqq_u8(y.val[k], splat(0x1a));
       bad = vorrq_u8(bad,

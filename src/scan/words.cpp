@@ -1,66 +1,193 @@
-// The scans in 32-bit words, for processors without vector units: what a 386 does well. A word
-// is loaded whole and tested at once for what matters (a difference, a byte below 0x1B); only a
-// word that holds one is looked at byte by byte, in memory order, so that the masks are the
-// same on either byte order. Nothing here needs 64-bit arithmetic. Equal blocks go to memcmp
-// (the compiler's call of it for __builtin_memcmp), which a DOS run-time does with repe cmpsd.
+// The scans in words, for processors without a vector unit that a form is written for: 64-bit
+// words where the registers are that wide, 32-bit ones elsewhere. The model of every other form.
+//
+// What holds everywhere below:
+// - A word is loaded in memory order, its first byte lowest (byte-swapped on a big-endian
+//   processor, which costs a load as much as any), so that masks, shifts and carries are the same
+//   on either byte order: byte i of a word is bits 8 i to 8 i + 7.
+// - A byte test gives a word of high bits, bit 8 i + 7 for byte i. An exact test marks just the
+//   bytes that are what it looks for; a filter (zeroish, holdsBelow) is nonzero just when a byte
+//   is, but may mark a byte above it too, and says only whether.
+// - Where the processor loads a word from any address in one instruction, words are loaded where
+//   they lie; elsewhere (ARMv5, RISC-V) from word-aligned addresses alone, a word that straddles
+//   two made from both. Two texts at the same distance from alignment, as equal texts are, are
+//   read a block at a time in aligned words, the bytes outside the block made blanks on both
+//   sides, which are no difference and no byte that any test or filter looks for.
+// - Without /N, equal bytes make equal pieces, so that a run of the same bytes is stopped only
+//   by a Ctrl-Z; the LFs are looked at only where the pieces are counted.
+#include "ascii_case.h"
 #include "scan/forms.h"
 #include "scan/skip.h"
 
 namespace {
 
-using Word = uint32_t;
-constexpr size_t kWord = sizeof(Word);
-constexpr Word kOnes = 0x01010101, kHighs = 0x80808080;
+// The word of the registers: 64 bits where they are that wide.
+constexpr bool kWideRegisters = sizeof(void*) >= 8;
+template <bool wide>
+struct WordOf {
+  using Type = uint32_t;
+};
+template <>
+struct WordOf<true> {
+  using Type = uint64_t;
+};
+using W = WordOf<kWideRegisters>::Type;
+constexpr size_t kWord = sizeof(W);
+constexpr W kOnes = ~W{0} / 0xff, kHighs = kOnes * 0x80;
+constexpr unsigned kWordBits = 8 * kWord;
 
-inline Word load(const char* p) {
-  Word w;
-  __builtin_memcpy(&w, p, kWord);
+// Whether a word loads from any address in one instruction: not on ARMv5 (armel) nor on RISC-V,
+// whose compilers make such a load of single bytes.
+#if defined(__riscv) || (defined(__arm__) && !defined(__ARM_FEATURE_UNALIGNED))
+constexpr bool kLoadsAnywhere = false;
+#else
+constexpr bool kLoadsAnywhere = true;
+#endif
+constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+
+inline W inMemoryOrder(W w) {
+  if constexpr (kLittleEndian) return w;
+  if constexpr (kWord == 8) return __builtin_bswap64(w);
+  return __builtin_bswap32(static_cast<uint32_t>(w));
+}
+
+// The word at a word-aligned address, in the processor's byte order (for the tests that look
+// at each byte alone, for which the order does not matter), or in memory order.
+__attribute__((always_inline)) inline W loadAlignedAsIs(const char* p) {
+  W w;
+  __builtin_memcpy(&w, __builtin_assume_aligned(p, kWord), kWord);
   return w;
 }
+// (Unused, and so unneeded to clang, where words load from any address.)
+__attribute__((always_inline, unused)) inline W loadAligned(const char* p) {
+  return inMemoryOrder(loadAlignedAsIs(p));
+}
 
-// Nonzero when a byte of w is below n (n at most 0x80). Which bits are set says nothing.
-__attribute__((always_inline)) inline Word holdsBelow(Word w, unsigned char n) {
+// The word at p, wherever it lies, in memory order.
+__attribute__((always_inline)) inline W load(const char* p) {
+  if constexpr (kLoadsAnywhere) {
+    W w;
+    __builtin_memcpy(&w, p, kWord);
+    return inMemoryOrder(w);
+  } else {
+    size_t off = reinterpret_cast<uintptr_t>(p) % kWord;
+    const char* base = p - off;
+    W low = loadAligned(base);
+    if (off == 0) return low;
+    unsigned s = 8 * static_cast<unsigned>(off);
+    return low >> s | loadAligned(base + kWord) << (kWordBits - s);
+  }
+}
+// The same in the processor's byte order.
+__attribute__((always_inline)) inline W loadAsIs(const char* p) {
+  if constexpr (kLoadsAnywhere) {
+    W w;
+    __builtin_memcpy(&w, p, kWord);
+    return w;
+  } else {
+    return inMemoryOrder(load(p));
+  }
+}
+
+// v, which the compiler must then keep in a register: s390x's would make each 64-bit constant
+// anew in every word's test, in two instructions.
+template <typename T>
+__attribute__((always_inline)) inline T inRegister(T v) {
+  __asm__("" : "+r"(v));
+  return v;
+}
+
+// A filter: nonzero when a byte of w is zero.
+__attribute__((always_inline)) inline W zeroish(W w) {
+  return (w - kOnes) & ~w & kHighs;
+}
+// A filter: nonzero when a byte of w is below n (n at most 0x80).
+__attribute__((always_inline)) inline W holdsBelow(W w, unsigned char n) {
   return (w - kOnes * n) & ~w & kHighs;
 }
-
-// Nonzero when a byte of w is c.
-__attribute__((always_inline)) inline Word holds(Word w, char c) {
-  return holdsBelow(w ^ (kOnes * static_cast<unsigned char>(c)), 1);
+// Exact: the high bit of each byte of w that is not zero.
+__attribute__((always_inline)) inline W nonzeroHighs(W w) {
+  return (((w & ~kHighs) + ~kHighs) | w) & kHighs;
+}
+// Exact: the high bit of each byte of w that is c.
+__attribute__((always_inline)) inline W highsOf(W w, char c) {
+  return nonzeroHighs(w ^ (kOnes * static_cast<unsigned char>(c))) ^ kHighs;
+}
+// A filter: nonzero when a byte of w is c.
+__attribute__((always_inline)) inline W holds(W w, char c) {
+  return zeroish(w ^ (kOnes * static_cast<unsigned char>(c)));
 }
 
-// One in the low bit of each byte of w that is c, zero elsewhere.
-__attribute__((always_inline)) inline Word bytesThatAre(Word w, char c) {
-  Word x = w ^ (kOnes * static_cast<unsigned char>(c));
-  return ~(((x & ~kHighs) + ~kHighs) | x) >> 7 & kOnes;
-}
-
-// a-z become A-Z in every byte; every other byte stays.
-inline Word upperWord(Word w) {
-  Word low7 = w & ~kHighs;
-  Word lower = (low7 + kOnes * (0x80 - 'a')) & ~(low7 + kOnes * (0x80 - 'z' - 1)) & ~w & kHighs;
-  return w - (lower >> 2);  // 0x80 >> 2 is 0x20
-}
-
-// Bit i (0 to 3) set where the byte of w that lies i-th in memory is not zero: the high bits of
-// those bytes, gathered by one multiplication whose partial products never overlap.
-__attribute__((always_inline)) inline uint32_t nonzeroBytes(Word w) {
-  Word highs = (((w & ~kHighs) + ~kHighs) | w) & kHighs;
-  if (__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__) return (highs >> 7) * 0x00204081u >> 21 & 0xf;
-  return (highs >> 7) * 0x08040201u >> 24 & 0xf;
-}
-
-struct IsBreak {
-  __attribute__((always_inline)) bool operator()(char c) const {
-    return c == '\n' || c == '\r' || c == 0x1a;
+// Bit i (0 to kWord - 1) for byte i of a word of high bits: one multiplication, whose partial
+// products never overlap, gathers them in the top byte. The factor is kept in a register, or
+// the compiler makes the multiplication of shifts and adds, seven pairs on s390x.
+__attribute__((always_inline)) inline uint32_t byteBits(W highs) {
+  if constexpr (kWord == 8) {
+    return static_cast<uint32_t>((highs >> 7) * inRegister(W(0x0102040810204080u)) >> 56);
+  } else {
+    return static_cast<uint32_t>((highs >> 7) * inRegister(W(0x01020408u)) >> 24);
   }
-};
-struct IsSpecialText {
-  __attribute__((always_inline)) bool operator()(char c) const { return IsBreak()(c) || c == '\0'; }
+}
+
+// 0x20 in each byte of w that is a letter, a-z or A-Z, zero elsewhere: or-ed into both sides, it
+// makes a letter's two cases the same and leaves every other byte as it is. No branch.
+__attribute__((always_inline)) inline W letterBits(W w) {
+  W low7 = (w | kOnes * 0x20) & ~kHighs;        // a letter as its small one
+  W fromA = low7 + kOnes * (0x80 - 'a');        // the high bit set from 'a' on
+  W pastZ = low7 + kOnes * (0x80 - 'z' - 1);    // and from the byte after 'z' on
+  return (fromA & ~(pastZ | w) & kHighs) >> 2;  // 0x80 >> 2 is 0x20; none from 0x80 up
+}
+
+// Nonzero where x and y are not the same: not equal, or with foldCase not one letter in its two
+// cases.
+__attribute__((always_inline)) inline W differ(W x, W y, bool foldCase) {
+  W d = x ^ y;
+  return foldCase ? d & ~letterBits(x) : d;
+}
+
+// The bytes of a word below byte n, as all ones (n from 0 to kWord).
+inline W bytesBelow(size_t n) {
+  return n >= kWord ? ~W{0} : (W{1} << (8 * n)) - 1;
+}
+
+struct Ctrl {
+  static constexpr char kLf = '\n', kCr = '\r', kCtrlZ = '\x1a';
 };
 
-// Bit i (0 to 3) set where the byte of w that lies i-th in memory is c.
-__attribute__((always_inline)) inline uint32_t bytesEqualTo(Word w, char c) {
-  return nonzeroBytes(w ^ (kOnes * static_cast<unsigned char>(c))) ^ 0xf;
+// Calls take(x, y) for the words of the n bytes (a multiple of kWord) at one and two, in order,
+// each in the processor's byte order. Where the processor loads only aligned words and the two
+// lie alike, the words are the aligned ones that cover the bytes, those outside them blanks on
+// both sides.
+template <size_t n, typename Take>
+__attribute__((always_inline)) inline void eachWord(const char* one, const char* two, Take take) {
+  static_assert(n % kWord == 0, "whole words");
+  size_t off = reinterpret_cast<uintptr_t>(one) % kWord;
+  if (kLoadsAnywhere || off != reinterpret_cast<uintptr_t>(two) % kWord) {
+#pragma GCC unroll 8
+    for (size_t k = 0; k < n; k += kWord) take(loadAsIs(one + k), loadAsIs(two + k));
+    return;
+  }
+  if (off == 0) {
+#pragma GCC unroll 8
+    for (size_t k = 0; k < n; k += kWord) take(loadAlignedAsIs(one + k), loadAlignedAsIs(two + k));
+    return;
+  }
+  const char* a = one - off;
+  const char* b = two - off;
+  W before = inMemoryOrder(bytesBelow(off));  // of the first word, the bytes before one
+  auto blank = [](W w, W outside) { return (w & ~outside) | (outside & kOnes * ' '); };
+  take(blank(loadAlignedAsIs(a), before), blank(loadAlignedAsIs(b), before));
+#pragma GCC unroll 8
+  for (size_t k = kWord; k < n; k += kWord) take(loadAlignedAsIs(a + k), loadAlignedAsIs(b + k));
+  take(blank(loadAlignedAsIs(a + n), ~before), blank(loadAlignedAsIs(b + n), ~before));
+}
+
+// A Ctrl-Z in the n bytes at p: exact.
+template <size_t n>
+__attribute__((noinline)) bool holdsCtrlZ(const char* p) {
+  W found = 0;
+  for (size_t k = 0; k < n; k += kWord) found |= holds(loadAsIs(p + k), '\x1a');
+  return found != 0;
 }
 
 // The first byte of [p, limit) for which found is true; words that may hold one are those in
@@ -76,77 +203,180 @@ const char* findFirst(const char* p, const char* limit, Found found) {
   return p;
 }
 
+struct IsBreak {
+  __attribute__((always_inline)) bool operator()(char c) const {
+    return c == '\n' || c == '\r' || c == 0x1a;
+  }
+};
+struct IsSpecialText {
+  __attribute__((always_inline)) bool operator()(char c) const { return IsBreak()(c) || c == '\0'; }
+};
+
 struct WordScan {
-  static constexpr CrLf kCrLf = CrLf::lineWalk;
-  static constexpr bool kDropsAllCrs = false;
-  static constexpr bool kSameBlockBytes = false;
+  static constexpr CrLf kCrLf = CrLf::dropCrs;
+  static constexpr bool kDropsAllCrs = true;
+  static constexpr bool kSameBlockBytes = true;
   static constexpr bool kEveryScan = true;
   // Straight into the whole loop: seldom does a skip meet a difference in its first stretch, and
   // trying that stretch on its own would only compare it twice.
   static constexpr bool kTriesFirstStretch = false;
-  using Mask = uint32_t;
-  static constexpr size_t kStretch = 32;
-
-  static bool sameWord(Word one, Word two, bool foldCase) {
-    return one == two || (foldCase && upperWord(one) == upperWord(two));
-  }
+  using Mask = W;
+  static constexpr size_t kStretch = 8 * kWord;  // eight words, a bit of the mask for each byte
+  static constexpr size_t kBlock = 4 * kStretch;
 
   static StretchMasks<Mask> compare(const char* one, const char* two, bool foldCase) {
     StretchMasks<Mask> m{0, 0, 0};
+#pragma GCC unroll 8
     for (size_t k = 0; k < kStretch; k += kWord) {
-      Word x = load(one + k), y = load(two + k);
-      if (sameWord(x, y, foldCase) && !holdsBelow(x, 0x1b)) continue;
-      // The word's four bits of each mask, in memory order, found a word at a time.
-      Word differ = foldCase ? upperWord(x) ^ upperWord(y) : x ^ y;
-      m.stop |= (nonzeroBytes(differ) | bytesEqualTo(x, 0x1a)) << k;
-      m.lf |= bytesEqualTo(x, '\n') << k;
-      m.cr |= bytesEqualTo(x, '\r') << k;
+      W x = load(one + k), y = load(two + k);
+      W d = differ(x, y, foldCase);
+      if (!(d | holdsBelow(x, 0x1b))) continue;
+      // The word's bits of each mask, in memory order: exact tests, gathered.
+      m.stop |= Mask{byteBits(nonzeroHighs(d) | highsOf(x, Ctrl::kCtrlZ))} << k;
+      m.lf |= Mask{byteBits(highsOf(x, Ctrl::kLf))} << k;
+      m.cr |= Mask{byteBits(highsOf(x, Ctrl::kCr))} << k;
     }
     return m;
   }
 
   static Mask lineFeeds(const char* text) {
     Mask lf = 0;
+#pragma GCC unroll 8
     for (size_t k = 0; k < kStretch; k += kWord) {
-      if (!holds(load(text + k), '\n')) continue;
-      for (size_t i = k; i < k + kWord; ++i)
-        if (text[i] == '\n') lf |= Mask{1} << i;
+      W x = load(text + k);
+      if (holds(x, Ctrl::kLf)) lf |= Mask{byteBits(highsOf(x, Ctrl::kLf))} << k;
     }
     return lf;
   }
 
-  static constexpr size_t kBlock = 4 * kStretch;
-
+  // The block's checks, tested once at its end: its differences or-ed together, and for the
+  // words that hold a byte below 0x1B (most words hold none), its LFs counted in byte lanes and
+  // its CRs and Ctrl-Zs or-ed.
   static bool sameBlock(const char* one, const char* two, bool foldCase, BlockPieces& block) {
-    if (!foldCase) {
-      if (__builtin_memcmp(one, two, kBlock) != 0) return false;
-    } else {
-      for (size_t k = 0; k < kBlock; k += kWord)
-        if (!sameWord(load(one + k), load(two + k), true)) return false;
-    }
-    // Each byte of lfs counts the LFs of its column, at most kBlock / kWord. The loop is
-    // unrolled: most words hold no byte below 0x1B, and then their test is all there is.
-    static_assert(kBlock / kWord <= 255, "the LF count of a column fits in its byte");
-    Word lfs = 0, crs = 0, ctrlZs = 0;
-#pragma GCC unroll 32
-    for (size_t k = 0; k < kBlock; k += kWord) {
-      Word w = load(one + k);
-      if (!holdsBelow(w, 0x1b)) continue;
-      lfs += bytesThatAre(w, '\n');
-      crs |= holds(w, '\r');
-      ctrlZs |= holds(w, 0x1a);
-    }
-    if (ctrlZs) return false;
-    block.lfs = (lfs & 0xff) + (lfs >> 8 & 0xff) + (lfs >> 16 & 0xff) + (lfs >> 24);
+    // A lane counts at most the LFs of a column, one a word.
+    static_assert(kBlock / kWord + 1 <= 255, "the LF count of a column fits in its byte");
+    const W below = inRegister(kOnes * 0x1b), highs = inRegister(kHighs);
+    const W ones = inRegister(kOnes), lows = inRegister(~kHighs);
+    const W lfBytes = inRegister(kOnes * '\n'), crBytes = inRegister(kOnes * '\r');
+    const W ctrlZBytes = inRegister(kOnes * 0x1a);
+    W differs = 0, lfs = 0, crs = 0, ctrlZs = 0;
+    eachWord<kBlock>(one, two, [&](W x, W y) {
+      differs |= differ(x, y, foldCase);
+      if (!((x - below) & ~x & highs)) return;  // holdsBelow(x, 0x1b)
+      W lf = x ^ lfBytes, cr = x ^ crBytes, ctrlZ = x ^ ctrlZBytes;
+      lfs += ~(((lf & lows) + lows) | lf) >> 7 & ones;  // one for each LF: highsOf(x, LF) >> 7
+      crs |= (cr - ones) & ~cr;                         // holds(x, CR), its mask taken below
+      ctrlZs |= (ctrlZ - ones) & ~ctrlZ;
+    });
+    crs &= highs;
+    ctrlZs &= highs;
+    if (differs | ctrlZs) return false;
+    // The lanes' sum, which may pass 255: the lanes paired into 16-bit ones first.
+    constexpr W kPairs = ~W{0} / 0xffff;
+    W pairs = (lfs & kPairs * 0xff) + (lfs >> 8 & kPairs * 0xff);
+    block.lfs = static_cast<size_t>(pairs * kPairs >> (kWordBits - 16));
     block.cr = crs != 0;
     return true;
   }
 
-  static size_t lastIn(const char* block, char c) {
-    return lastByte(block, kBlock, c);
+  // The block of the skip that leaves its pieces uncounted: the same and no Ctrl-Z. The Ctrl-Z
+  // is looked for by a filter of two steps a word, whose high bit of a byte is set at a Ctrl-Z
+  // (the lowest of a word's, at least) and at a byte from 0x81 up: where one is set, the block is
+  // looked at again.
+  static bool sameBlockBytes(const char* one, const char* two, bool foldCase) {
+    const W ctrlZs = inRegister(kOnes * 0x1a), ones = inRegister(kOnes);
+    W differs = 0, maybeCtrlZ = 0;
+    eachWord<kBlock>(one, two, [&](W x, W y) {
+      differs |= differ(x, y, foldCase);
+      maybeCtrlZ |= (x ^ ctrlZs) - ones;
+    });
+    if (differs) return false;
+    return (maybeCtrlZ & kHighs) == 0 || !holdsCtrlZ<kBlock>(one);
   }
-  static int count(Mask m) {
+
+  // A word at a time from the block's end, then byte by byte in the word that holds it.
+  static size_t lastIn(const char* block, char c) {
+    size_t n = kBlock;
+    while (!holds(load(block + n - kWord), c)) n -= kWord;
+    return lastByte(block, n, c);
+  }
+  // For the masks of a stretch and for the CRs of dropCrs, which are 64 bits wide on every
+  // processor.
+  template <typename Bits>
+  static int count(Bits m) {
     return countSparseBits(m);
+  }
+
+  // The kWideVector bytes at c, a word at a time, against the bytes at l with c's CRs left out:
+  // with checked, each CR must have an LF behind it and each LF but one in c's first byte a CR
+  // before it. A word with no byte below 0x1B is compared in place; one with a single CR, by
+  // the word with that byte taken out; one with more, byte by byte. Moves l past the bytes of l
+  // taken; the CRs' bits in crs, bit j for byte j.
+  template <bool checked>
+  __attribute__((always_inline)) static bool dropWords(const char* c, const char*& l, bool foldCase,
+                                                       uint64_t& crs) {
+    W bad = 0, lastCr = 0;
+    crs = 0;
+#pragma GCC unroll 2
+    for (size_t k = 0; k < kWideVector; k += kWord) {
+      W x = load(c + k);
+      if (!holdsBelow(x, 0x1b)) {
+        bad |= differ(x, load(l), foldCase);
+        if (checked) bad |= lastCr >> (kWordBits - 8);  // the LF of a CR in the word before
+        lastCr = 0;
+        l += kWord;
+        continue;
+      }
+      W cr = highsOf(x, Ctrl::kCr);
+      if (checked) {
+        // An LF behind each CR, also the next word's first byte; a CR before each LF.
+        W lf = highsOf(x, Ctrl::kLf);
+        if (k == 0) lf &= ~W{0x80};
+        bad |= lf ^ (cr << 8 | lastCr >> (kWordBits - 8));
+        lastCr = cr;
+        crs |= uint64_t{byteBits(cr)} << k;
+      }
+      bad |= highsOf(x, Ctrl::kCtrlZ);
+      if (cr == 0) {
+        bad |= differ(x, load(l), foldCase);
+        l += kWord;
+      } else if ((cr & (cr - 1)) == 0) {
+        // One CR: the bytes above it move down by one over it, and the top byte is left out.
+        W below = (cr >> 7) - 1;
+        W kept = (x & below) | (x >> 8 & ~below);
+        bad |= differ(kept, load(l), foldCase) & (~W{0} >> 8);
+        l += kWord - 1;
+      } else {
+        for (size_t i = 0; i < kWord; ++i) {
+          char b = c[k + i];
+          if (b == Ctrl::kCr) continue;
+          char a = *l++;
+          bad |= foldCase ? W(upperAscii(a) != upperAscii(b)) : W(a != b);
+        }
+      }
+    }
+    // The byte after the vector is an LF just where its last byte is a CR: the next vector's
+    // first byte, which it does not look at itself.
+    if (checked && ((lastCr >> (kWordBits - 1)) != 0) != (c[kWideVector] == Ctrl::kLf)) bad |= 1;
+    return bad == 0;
+  }
+
+  static DroppedCrs dropCrs(const char* c, const char* l, bool foldCase) {
+    DroppedCrs v;
+    v.same = dropWords<true>(c, l, foldCase, v.crs);
+    return v;
+  }
+  static bool dropCrsBlock(const char* c, const char* l, uint64_t (&crs)[kDropBlock]) {
+    for (size_t k = 0; k < kDropBlock; ++k)
+      if (!dropWords<true>(c + k * kWideVector, l, false, crs[k])) return false;
+    return true;
+  }
+
+  static KeptBytes dropAllCrs(const char* c, const char* l, bool foldCase) {
+    const char* const from = l;
+    uint64_t crs;
+    bool same = dropWords<false>(c, l, foldCase, crs);
+    return KeptBytes{static_cast<size_t>(l - from), same};
   }
 
   static const char* findSpecial(const char* p, const char* limit) {
@@ -156,14 +386,14 @@ struct WordScan {
     return findFirst(p, limit, IsBreak());
   }
   static uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
-    static_assert(kDiffBytes == 8 * sizeof(uint32_t), "a bit for each byte");
+    static_assert(kDiffBytes == 32, "a bit for each byte");
     const char* one = reinterpret_cast<const char*>(a);
     const char* two = reinterpret_cast<const char*>(b);
     uint32_t differ = 0;
 #pragma GCC unroll 8
     for (size_t k = 0; k < kDiffBytes; k += kWord) {
-      Word x = load(one + k) ^ load(two + k);
-      if (x != 0) differ |= nonzeroBytes(x) << k;
+      W x = load(one + k) ^ load(two + k);
+      if (x != 0) differ |= byteBits(nonzeroHighs(x)) << k;
     }
     return differ;
   }

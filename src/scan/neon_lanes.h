@@ -1,0 +1,91 @@
+#pragma once
+
+// What the NEON form (scan/neon.cpp) asks of Advanced SIMD beyond what both of its instruction
+// sets have: AArch64's table lookups of 16 lanes in 32 and 64 bytes, its pairwise add of two
+// whole registers, its sums and maxima across a register and its load of four registers. On
+// AArch32 (armhf) each is made of the instructions that set has, on halves of 8 lanes; the form
+// itself is written once, over these.
+
+#include <arm_neon.h>
+#include <stdint.h>
+
+namespace {
+
+using Bytes = uint8x16_t;
+
+#if defined(__aarch64__)
+constexpr bool kAArch64 = true;
+inline Bytes lookup32(uint8x16x2_t table, Bytes at) {
+  return vqtbl2q_u8(table, at);
+}
+inline Bytes lookup64(uint8x16x4_t table, Bytes at) {
+  return vqtbl4q_u8(table, at);
+}
+inline Bytes pairSums(Bytes a, Bytes b) {
+  return vpaddq_u8(a, b);
+}
+inline unsigned sumOfBytes(Bytes v) {
+  return vaddlvq_u8(v);
+}
+// The largest of its four 32-bit lanes, which needs no widening.
+inline bool anySet(Bytes v) {
+  return vmaxvq_u32(vreinterpretq_u32_u8(v)) != 0;
+}
+inline uint8x16x4_t load64(const void* p) {
+  return vld1q_u8_x4(static_cast<const uint8_t*>(p));
+}
+// 0x20 for each letter, A-Z or a-z: looked up with the byte's 0x40 bit flipped, which puts
+// 0x40-0x7f first in the table and every other byte past its end.
+inline Bytes letterBitsOf(Bytes x, const uint8x16x4_t& letters) {
+  return vqtbl4q_u8(letters, veorq_u8(x, vdupq_n_u8(0x40)));
+}
+#else
+constexpr bool kAArch64 = false;
+// A table's 32 bytes as four halves, for vtbl4.
+inline uint8x8x4_t halves(uint8x16x2_t t) {
+  uint8x8x4_t h = {{vget_low_u8(t.val[0]), vget_high_u8(t.val[0]), vget_low_u8(t.val[1]),
+                    vget_high_u8(t.val[1])}};
+  return h;
+}
+inline Bytes lookup32(uint8x16x2_t table, Bytes at) {
+  uint8x8x4_t t = halves(table);
+  return vcombine_u8(vtbl4_u8(t, vget_low_u8(at)), vtbl4_u8(t, vget_high_u8(at)));
+}
+// The first 32 bytes by vtbl4, the others by vtbx4, which keeps a lane whose index (less 32)
+// lies past its table: those below 32 wrap round to 224 and more.
+inline Bytes lookup64(uint8x16x4_t table, Bytes at) {
+  uint8x16x2_t first = {{table.val[0], table.val[1]}}, second = {{table.val[2], table.val[3]}};
+  uint8x8x4_t low = halves(first), high = halves(second);
+  uint8x8_t atLow = vget_low_u8(at), atHigh = vget_high_u8(at);
+  const uint8x8_t thirtyTwo = vdup_n_u8(32);
+  uint8x8_t r0 = vtbx4_u8(vtbl4_u8(low, atLow), high, vsub_u8(atLow, thirtyTwo));
+  uint8x8_t r1 = vtbx4_u8(vtbl4_u8(low, atHigh), high, vsub_u8(atHigh, thirtyTwo));
+  return vcombine_u8(r0, r1);
+}
+inline Bytes pairSums(Bytes a, Bytes b) {
+  return vcombine_u8(vpadd_u8(vget_low_u8(a), vget_high_u8(a)),
+                     vpadd_u8(vget_low_u8(b), vget_high_u8(b)));
+}
+inline unsigned sumOfBytes(Bytes v) {
+  uint64x2_t sums = vpaddlq_u32(vpaddlq_u16(vpaddlq_u8(v)));
+  return static_cast<unsigned>(vgetq_lane_u64(sums, 0) + vgetq_lane_u64(sums, 1));
+}
+// The two halves or-ed, as one 64-bit lane.
+inline bool anySet(Bytes v) {
+  uint8x8_t either = vorr_u8(vget_low_u8(v), vget_high_u8(v));
+  return vget_lane_u64(vreinterpret_u64_u8(either), 0) != 0;
+}
+inline uint8x16x4_t load64(const void* p) {
+  const uint8_t* b = static_cast<const uint8_t*>(p);
+  uint8x16x4_t x = {{vld1q_u8(b), vld1q_u8(b + 16), vld1q_u8(b + 32), vld1q_u8(b + 48)}};
+  return x;
+}
+// 0x20 for each letter, A-Z or a-z, from its small form's distance to 'a': four instructions,
+// where a lookup in 64 bytes would take six.
+inline Bytes letterBitsOf(Bytes x, const uint8x16x4_t&) {
+  Bytes fromA = vsubq_u8(vorrq_u8(x, vdupq_n_u8(0x20)), vdupq_n_u8('a'));
+  return vandq_u8(vcltq_u8(fromA, vdupq_n_u8(26)), vdupq_n_u8(0x20));
+}
+#endif
+
+}  // namespace
