@@ -170,7 +170,8 @@ def self_test():
 
 def main():
     if unicorn is None:
-        print("start_runs: needs unicorn (Debian: apt-get install python3-unicorn)")
+        print("start_runs: needs unicorn "
+              "(Debian: apt-get install python3-unicorn python3-distutils)")
         return 1
     if sys.argv[1:] == ["--self-test"]:
         return self_test()
