@@ -4,7 +4,8 @@
 // sets have: AArch64's table lookups of 16 lanes in 32 and 64 bytes, its pairwise add of two
 // whole registers, its sums and maxima across a register and its load of four registers. On
 // AArch32 (armhf) each is made of the instructions that set has, on halves of 8 lanes; the form
-// itself is written once, over these.
+// itself is written once, over these. Both have a lookup of 8 lanes in a table of 16 bytes
+// (lookupHalves), which the form's AArch32 way with CR LF lines is built on.
 
 #include <arm_neon.h>
 #include <stdint.h>
@@ -23,6 +24,9 @@ inline Bytes lookup64(uint8x16x4_t table, Bytes at) {
 }
 inline Bytes pairSums(Bytes a, Bytes b) {
   return vpaddq_u8(a, b);
+}
+inline Bytes lookupHalves(Bytes low, Bytes high, Bytes at) {
+  return vcombine_u8(vqtbl1_u8(low, vget_low_u8(at)), vqtbl1_u8(high, vget_high_u8(at)));
 }
 inline unsigned sumOfBytes(Bytes v) {
   return vaddlvq_u8(v);
@@ -51,6 +55,15 @@ inline Bytes lookup32(uint8x16x2_t table, Bytes at) {
   uint8x8x4_t t = halves(table);
   return vcombine_u8(vtbl4_u8(t, vget_low_u8(at)), vtbl4_u8(t, vget_high_u8(at)));
 }
+// Lanes 0-7 looked up in the 16 bytes of low, lanes 8-15 in those of high: by vtbl on their
+// halves, written out so that no half is moved to make the pairs that vtbl takes.
+inline Bytes lookupHalves(Bytes low, Bytes high, Bytes at) {
+  Bytes r;
+  asm("vtbl.8 %e0, {%e1, %f1}, %e3\n\tvtbl.8 %f0, {%e2, %f2}, %f3"
+      : "=&w"(r)
+      : "w"(low), "w"(high), "w"(at));
+  return r;
+}
 // The first 32 bytes by vtbl4, the others by vtbx4, which keeps a lane whose index (less 32)
 // lies past its table: those below 32 wrap round to 224 and more.
 inline Bytes lookup64(uint8x16x4_t table, Bytes at) {
@@ -70,10 +83,10 @@ inline unsigned sumOfBytes(Bytes v) {
   uint64x2_t sums = vpaddlq_u32(vpaddlq_u16(vpaddlq_u8(v)));
   return static_cast<unsigned>(vgetq_lane_u64(sums, 0) + vgetq_lane_u64(sums, 1));
 }
-// The two halves or-ed, as one 64-bit lane.
+// The two halves or-ed, and the larger of its two 32-bit lanes.
 inline bool anySet(Bytes v) {
-  uint8x8_t either = vorr_u8(vget_low_u8(v), vget_high_u8(v));
-  return vget_lane_u64(vreinterpret_u64_u8(either), 0) != 0;
+  uint32x2_t either = vreinterpret_u32_u8(vorr_u8(vget_low_u8(v), vget_high_u8(v)));
+  return vget_lane_u32(vpmax_u32(either, either), 0) != 0;
 }
 inline uint8x16x4_t load64(const void* p) {
   const uint8_t* b = static_cast<const uint8_t*>(p);
