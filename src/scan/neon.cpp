@@ -146,12 +146,11 @@ struct SameBlockBytesIf<true> {
   static bool sameBlockBytes(const char* one, const char* two, bool foldCase) {
     const uint8x16x4_t letters = letterBits();
     Bytes bad = vdupq_n_u8(0);
-    for (size_t k = 0; k < kBlock; k += 64) {
-      uint8x16x4_t x = load64(one + k), y = load64(two + k);
-      for (int i = 0; i < 4; ++i) {
-        bad = vorrq_u8(bad, differ16(x.val[i], y.val[i], foldCase, letters));
-        bad = vorrq_u8(bad, vceqq_u8(x.val[i], splat(0x1a)));
-      }
+    // 16 bytes a load, each of which moves its pointer on: the four registers of a load of 64
+    // bytes pass through the stack on AArch32.
+    for (size_t k = 0; k < kBlock; k += 16) {
+      Bytes x = loadNext16(one), y = loadNext16(two);
+      bad = vorrq_u8(bad, vorrq_u8(differ16(x, y, foldCase, letters), vceqq_u8(x, splat(0x1a))));
     }
     return !anySet(bad);
   }

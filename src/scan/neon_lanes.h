@@ -38,6 +38,12 @@ inline bool anySet(Bytes v) {
 inline uint8x16x4_t load64(const void* p) {
   return vld1q_u8_x4(static_cast<const uint8_t*>(p));
 }
+// The 16 bytes at p, moving p past them.
+inline Bytes loadNext16(const char*& p) {
+  Bytes x = vld1q_u8(reinterpret_cast<const uint8_t*>(p));
+  p += 16;
+  return x;
+}
 // 0x20 for each letter, A-Z or a-z: looked up with the byte's 0x40 bit flipped, which puts
 // 0x40-0x7f first in the table and every other byte past its end.
 inline Bytes letterBitsOf(Bytes x, const uint8x16x4_t& letters) {
@@ -91,6 +97,13 @@ inline bool anySet(Bytes v) {
 inline uint8x16x4_t load64(const void* p) {
   const uint8_t* b = static_cast<const uint8_t*>(p);
   uint8x16x4_t x = {{vld1q_u8(b), vld1q_u8(b + 16), vld1q_u8(b + 32), vld1q_u8(b + 48)}};
+  return x;
+}
+// The 16 bytes at p, moving p past them: one vld1 that moves its pointer, written out, where
+// the compiler gives each load of an unrolled loop an address of its own.
+inline Bytes loadNext16(const char*& p) {
+  Bytes x;
+  asm("vld1.8 {%e0, %f0}, [%1]!" : "=w"(x), "+r"(p) : "m"(*reinterpret_cast<const char(*)[16]>(p)));
   return x;
 }
 // 0x20 for each letter, A-Z or a-z, from its small form's distance to 'a': four instructions,
