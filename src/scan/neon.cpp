@@ -147,10 +147,12 @@ struct SameBlockBytesIf<true> {
     const uint8x16x4_t letters = letterBits();
     Bytes bad = vdupq_n_u8(0);
     // 16 bytes a load, each of which moves its pointer on: the four registers of a load of 64
-    // bytes pass through the stack on AArch32.
+    // bytes pass through the stack on AArch32. A difference and a Ctrl-Z are joined by a
+    // maximum, not an or: of one chain of ors the compiler gathers every Ctrl-Z test together,
+    // which keeps all 16 loads of one side in registers and spills them.
     for (size_t k = 0; k < kBlock; k += 16) {
       Bytes x = loadNext16(one), y = loadNext16(two);
-      bad = vorrq_u8(bad, vorrq_u8(differ16(x, y, foldCase, letters), vceqq_u8(x, splat(0x1a))));
+      bad = vorrq_u8(bad, vmaxq_u8(differ16(x, y, foldCase, letters), vceqq_u8(x, splat(0x1a))));
     }
     return !anySet(bad);
   }
