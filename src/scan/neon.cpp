@@ -324,7 +324,7 @@ struct NeonScan : SameBlockBytesIf<kSameBlockBytesOfNeon> {
     Bytes bad = vdupq_n_u8(0);
     for (int k = 0; k < 2; ++k) {
       Bytes at = vsubq_u8(inGroup, minusUpTo[k]);
-      Bytes atCr = vsubq_u8(at, vdupq_n_u8(1));
+      Bytes atCr = vaddq_u8(at, lf[k]);  // an LF's CR; the other lanes are not looked at
       Bytes low = load16(c + 16 * k + before[2 * k]),
             high = load16(c + 16 * k + 8 + before[2 * k + 1]);
       Bytes match = lookupHalves(low, high, at), cr = lookupHalves(low, high, atCr);
