@@ -112,6 +112,13 @@ inline Bytes sumsUpTo(Bytes v) {
   return vaddq_u8(v, vextq_u8(zero, v, 8));
 }
 
+// The sums of v's bytes up to each byte, its own included (modulo 256), in each group of 8.
+inline Bytes sumsUpToInGroups(Bytes v) {
+  v = vaddq_u8(v, vreinterpretq_u8_u64(vshlq_n_u64(vreinterpretq_u64_u8(v), 8)));
+  v = vaddq_u8(v, vreinterpretq_u8_u64(vshlq_n_u64(vreinterpretq_u64_u8(v), 16)));
+  return vaddq_u8(v, vreinterpretq_u8_u64(vshlq_n_u64(vreinterpretq_u64_u8(v), 32)));
+}
+
 // The first LF, CR, Ctrl-Z (and with zeroToo zero byte) of [p, limit), or limit. Where there
 // are 16 bytes or more, the last ones are looked at in a load that ends at limit, over bytes
 // already passed.
@@ -139,12 +146,13 @@ struct SameBlockBytesIf<true> {
   static bool sameBlockBytes(const char* one, const char* two, bool foldCase) {
     const uint8x16x4_t letters = letterBits();
     Bytes bad = vdupq_n_u8(0);
-    for (size_t k = 0; k < kBlock; k += 64) {
-      uint8x16x4_t x = load64(one + k), y = load64(two + k);
-      for (int i = 0; i < 4; ++i) {
-        bad = vorrq_u8(bad, differ16(x.val[i], y.val[i], foldCase, letters));
-        bad = vorrq_u8(bad, vceqq_u8(x.val[i], splat(0x1a)));
-      }
+    // 16 bytes a load, each of which moves its pointer on: the four registers of a load of 64
+    // bytes pass through the stack on AArch32. A difference and a Ctrl-Z are joined by a
+    // maximum, not an or: of one chain of ors the compiler gathers every Ctrl-Z test together,
+    // which keeps all 16 loads of one side in registers and spills them.
+    for (size_t k = 0; k < kBlock; k += 16) {
+      Bytes x = loadNext16(one), y = loadNext16(two);
+      bad = vorrq_u8(bad, vmaxq_u8(differ16(x, y, foldCase, letters), vceqq_u8(x, splat(0x1a))));
     }
     return !anySet(bad);
   }
@@ -265,6 +273,7 @@ struct NeonScan : SameBlockBytesIf<kSameBlockBytesOfNeon> {
   // (byte 2 i + k is byte i of register k), so that one sum of 16 lanes counts the LFs up to
   // each odd byte, and one subtraction those up to each even byte.
   static VectorTaken crLfVectorAnyLfs(const char* c, const char* l, bool foldCase) {
+    if constexpr (!kAArch64) return crLfVectorInGroups(c, l, foldCase);
     const uint8x16x4_t letters = letterBits();
     const Bytes evens = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
     const Bytes odds = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
@@ -284,6 +293,46 @@ struct NeonScan : SameBlockBytesIf<kSameBlockBytesOfNeon> {
                      vorrq_u8(differ16(y.val[k], match, foldCase, letters), vorrq_u8(noCr, ctrlZ)));
     }
     size_t lfs = vgetq_lane_u8(vreinterpretq_u8_s8(vnegq_s8(vreinterpretq_s8_u8(minusOdd))), 15);
+    return VectorTaken{!anySet(bad), lfs};
+  }
+  // As crLfVectorAnyLfs, for AArch32, whose lookups in 64 bytes take four table instructions
+  // and more registers than it has: the vector taken as four groups of 8 bytes. Group g's
+  // matches lie in the 16 bytes of c that begin at 8 g + D, D being the LFs of the groups before
+  // it: byte j of the group fetches byte j + e of them, e (at most 8) being the group's LFs up to
+  // byte j, its own included, and an LF's CR byte j + e - 1, which is never below 0. So each
+  // group is looked up in a load of 16 bytes of its own, the last of which ends 64 bytes on from
+  // c at most (8 g + D being 48 at most), as crLfVectors allows.
+  static VectorTaken crLfVectorInGroups(const char* c, const char* l, bool foldCase) {
+    static_assert(kVector == 4 * 8, "four groups of 8 bytes");
+    const uint8x16x4_t letters = letterBits();
+    const Bytes inGroup = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7};
+    Bytes y[2] = {load16(l), load16(l + 16)};
+    Bytes lf[2], minusUpTo[2];  // -1 for an LF; minus the LFs of its group up to each byte
+    for (int k = 0; k < 2; ++k) {
+      lf[k] = vceqq_u8(y[k], splat('\n'));
+      minusUpTo[k] = sumsUpToInGroups(lf[k]);
+    }
+    size_t before[4];  // the LFs of the groups before each
+    before[0] = 0;
+    before[1] = static_cast<size_t>(-vgetq_lane_s8(vreinterpretq_s8_u8(minusUpTo[0]), 7));
+    before[2] =
+        before[1] - static_cast<size_t>(vgetq_lane_s8(vreinterpretq_s8_u8(minusUpTo[0]), 15));
+    before[3] =
+        before[2] - static_cast<size_t>(vgetq_lane_s8(vreinterpretq_s8_u8(minusUpTo[1]), 7));
+    size_t lfs =
+        before[3] - static_cast<size_t>(vgetq_lane_s8(vreinterpretq_s8_u8(minusUpTo[1]), 15));
+    Bytes bad = vdupq_n_u8(0);
+    for (int k = 0; k < 2; ++k) {
+      Bytes at = vsubq_u8(inGroup, minusUpTo[k]);
+      Bytes atCr = vaddq_u8(at, lf[k]);  // an LF's CR; the other lanes are not looked at
+      Bytes low = load16(c + 16 * k + before[2 * k]),
+            high = load16(c + 16 * k + 8 + before[2 * k + 1]);
+      Bytes match = lookupHalves(low, high, at), cr = lookupHalves(low, high, atCr);
+      Bytes noCr = vandq_u8(lf[k], veorq_u8(cr, splat('\r')));
+      Bytes ctrlZ = vceqq_u8(y[k], splat(0x1a));
+      bad =
+          vorrq_u8(bad, vorrq_u8(differ16(y[k], match, foldCase, letters), vorrq_u8(noCr, ctrlZ)));
+    }
     return VectorTaken{!anySet(bad), lfs};
   }
   static const char* findSpecial(const char* p, const char* limit) {
