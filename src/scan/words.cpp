@@ -337,11 +337,37 @@ struct WordScan {
   template <bool checked>
   __attribute__((always_inline)) static bool dropWords(const char* c, const char*& l, bool foldCase,
                                                        uint64_t& crs) {
+    // Where the CRs are checked, many vectors come one at a time: there the set-up below pays
+    // only over the 16 words of a vector of 32-bit ones (measured on ARMv5 and RISC-V).
+    if constexpr (!kLoadsAnywhere && (!checked || kWideVector / kWord >= 16)) {
+      // c's words lie alike: each aligned word is loaded once, and where c is not aligned each
+      // of its words is made of two, as load makes it.
+      size_t off = reinterpret_cast<uintptr_t>(c) % kWord;
+      if (off == 0)
+        return dropWordsOf<checked>(c, l, foldCase, crs,
+                                    [c](size_t k) { return loadAligned(c + k); });
+      const char* base = c - off;
+      const unsigned low = 8 * static_cast<unsigned>(off), high = kWordBits - low;
+      W before = loadAligned(base);
+      return dropWordsOf<checked>(c, l, foldCase, crs, [&](size_t k) {
+        W after = loadAligned(base + k + kWord);
+        W x = before >> low | after << high;
+        before = after;
+        return x;
+      });
+    }
+    return dropWordsOf<checked>(c, l, foldCase, crs, [c](size_t k) { return load(c + k); });
+  }
+  // As dropWords, c's word at k (each k in turn) given by wordAt(k).
+  template <bool checked, typename WordAt>
+  __attribute__((always_inline)) static bool dropWordsOf(const char* c, const char*& l,
+                                                         bool foldCase, uint64_t& crs,
+                                                         WordAt wordAt) {
     W bad = 0, lastCr = 0;
     crs = 0;
 #pragma GCC unroll 2
     for (size_t k = 0; k < kWideVector; k += kWord) {
-      W x = load(c + k);
+      W x = wordAt(k);
       if (!holdsBelow(x, 0x1b)) {
         bad |= differ(x, load(l), foldCase);
         if (checked) bad |= lastCr >> (kWordBits - 8);  // the LF of a CR in the word before
