@@ -590,7 +590,8 @@ TEST(SamePieces, StopsCrLfLinesAtEveryPlaceOfAVector) {
 // across the two halves, CRs in both halves, and a vector that begins with a CR. Each layout
 // of line lengths is taken whole, and stops at the start of the line where a difference is put
 // in it, in its first character or its CR LF's CR (made a letter); the texts start at an offset
-// from 0 to 3 so that the vectors fall at every place of those lines.
+// from 0 to 7 so that the vectors fall at every place of those lines, and at every distance from
+// a 64-bit word's alignment (where words load only from aligned addresses).
 TEST(SamePieces, DropsTheCrsOfEveryLayoutOfAVector) {
   const std::vector<std::vector<size_t>> layouts = {
       {30, 31, 40},         // CRs at 30 and 63 of the 64 bytes: the last of a half, of the vector
@@ -606,7 +607,7 @@ TEST(SamePieces, DropsTheCrsOfEveryLayoutOfAVector) {
   const std::string tailOne(300, '1'), tailTwo(300, '2');
   std::vector<SkipCase> cases;
   for (const std::vector<size_t>& layout : layouts) {
-    for (size_t from = 0; from < 4; ++from) {
+    for (size_t from = 0; from < 8; ++from) {
       std::vector<size_t> lengths(20, 7);
       lengths.push_back(from);
       for (int round = 0; round < 8; ++round)

@@ -284,6 +284,7 @@ struct WordScan {
   // (the lowest of a word's, at least) and at a byte from 0x81 up: where one is set, the block is
   // looked at again.
   static bool sameBlockBytes(const char* one, const char* two, bool foldCase) {
+    if (foldCase) return sameBlockBytesFolded(one, two);
     const W ctrlZs = inRegister(kOnes * 0x1a), ones = inRegister(kOnes);
     W differs = 0, maybeCtrlZ = 0;
     eachWord<kBlock>(one, two, [&](W x, W y) {
@@ -291,6 +292,27 @@ struct WordScan {
       maybeCtrlZ |= (x ^ ctrlZs) - ones;
     });
     if (differs) return false;
+    return (maybeCtrlZ & kHighs) == 0 || !holdsCtrlZ<kBlock>(one);
+  }
+
+  // As sameBlockBytes with /C, where most words of two texts that differ only in case differ:
+  // the bytes that differ must differ in 0x20 alone, and be a letter. The letter test is exact
+  // and takes five steps, with no carry or borrow between bytes: the byte with 0x20 and 0x80
+  // cleared is 'A' to 'Z' just when 0xC0 less it is below 0x80, and it plus 0x25 too.
+  static bool sameBlockBytesFolded(const char* one, const char* two) {
+    const W capitals = inRegister(kOnes * 0x5f), belowA = inRegister(kOnes * 0xc0);
+    const W pastZ = inRegister(kOnes * (0x80 - 'Z' - 1));
+    const W ctrlZs = inRegister(kOnes * 0x1a), ones = inRegister(kOnes);
+    W differs = 0, notLetters = 0, maybeCtrlZ = 0;
+    eachWord<kBlock>(one, two, [&](W x, W y) {
+      W d = x ^ y;
+      differs |= d;
+      W u = x & capitals;                          // 0 to 0x5f, a letter as its capital
+      W outside = (belowA - u) | (u + pastZ) | x;  // the high bit of each byte but a letter
+      notLetters |= (d << 2) & outside;            // d's 0x20 of a byte moved to its 0x80
+      maybeCtrlZ |= (x ^ ctrlZs) - ones;
+    });
+    if ((differs & ~(kOnes * 0x20)) | (notLetters & kHighs)) return false;
     return (maybeCtrlZ & kHighs) == 0 || !holdsCtrlZ<kBlock>(one);
   }
 
@@ -315,11 +337,37 @@ struct WordScan {
   template <bool checked>
   __attribute__((always_inline)) static bool dropWords(const char* c, const char*& l, bool foldCase,
                                                        uint64_t& crs) {
+    // Where the CRs are checked, many vectors come one at a time: there the set-up below pays
+    // only over the 16 words of a vector of 32-bit ones (measured on ARMv5 and RISC-V).
+    if constexpr (!kLoadsAnywhere && (!checked || kWideVector / kWord >= 16)) {
+      // c's words lie alike: each aligned word is loaded once, and where c is not aligned each
+      // of its words is made of two, as load makes it.
+      size_t off = reinterpret_cast<uintptr_t>(c) % kWord;
+      if (off == 0)
+        return dropWordsOf<checked>(c, l, foldCase, crs,
+                                    [c](size_t k) { return loadAligned(c + k); });
+      const char* base = c - off;
+      const unsigned low = 8 * static_cast<unsigned>(off), high = kWordBits - low;
+      W before = loadAligned(base);
+      return dropWordsOf<checked>(c, l, foldCase, crs, [&](size_t k) {
+        W after = loadAligned(base + k + kWord);
+        W x = before >> low | after << high;
+        before = after;
+        return x;
+      });
+    }
+    return dropWordsOf<checked>(c, l, foldCase, crs, [c](size_t k) { return load(c + k); });
+  }
+  // As dropWords, c's word at k (each k in turn) given by wordAt(k).
+  template <bool checked, typename WordAt>
+  __attribute__((always_inline)) static bool dropWordsOf(const char* c, const char*& l,
+                                                         bool foldCase, uint64_t& crs,
+                                                         WordAt wordAt) {
     W bad = 0, lastCr = 0;
     crs = 0;
 #pragma GCC unroll 2
     for (size_t k = 0; k < kWideVector; k += kWord) {
-      W x = load(c + k);
+      W x = wordAt(k);
       if (!holdsBelow(x, 0x1b)) {
         bad |= differ(x, load(l), foldCase);
         if (checked) bad |= lastCr >> (kWordBits - 8);  // the LF of a CR in the word before
