@@ -15,11 +15,15 @@
 //   sides, which are no difference and no byte that any test or filter looks for.
 // - Without /N, equal bytes make equal pieces, so that a run of the same bytes is stopped only
 //   by a Ctrl-Z; the LFs are looked at only where the pieces are counted.
-#include "ascii_case.h"
 #include "scan/forms.h"
 #include "scan/skip.h"
 
 namespace {
+
+// One byte upper-cased by the DOS rule, only a to z: for the bytes taken one at a time.
+constexpr char upperByte(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+}
 
 // The word of the registers: 64 bits where they are that wide.
 constexpr bool kWideRegisters = sizeof(void*) >= 8;
@@ -399,7 +403,7 @@ struct WordScan {
           char b = c[k + i];
           if (b == Ctrl::kCr) continue;
           char a = *l++;
-          bad |= foldCase ? W(upperAscii(a) != upperAscii(b)) : W(a != b);
+          bad |= foldCase ? W(upperByte(a) != upperByte(b)) : W(a != b);
         }
       }
     }
