@@ -381,11 +381,42 @@ TEST_F(EndToEnd, ClosedStandardInputIsNoName) {
   }
 }
 
+// What the scripts below share: reading what DUET shows on a terminal, and waiting for it to
+// end. Written before each script.
+const char kScriptHelpers[] = R"(
+import os, select, subprocess, time
+def shown_early(m, want, seconds):
+    """What the terminal whose other side is m shows, until want bytes or the deadline."""
+    early = b""
+    deadline = time.monotonic() + seconds
+    while len(early) < want and time.monotonic() < deadline:
+        if select.select([m], [], [], 0.1)[0]:
+            early += os.read(m, 65536)
+    return early
+def shown_rest(m):
+    """The rest that the terminal shows, until DUET has ended and it hangs up."""
+    rest = b""
+    while True:
+        try:
+            chunk = os.read(m, 65536)
+        except OSError:
+            return rest
+        if not chunk:
+            return rest
+        rest += chunk
+def ended(p):
+    """DUET's exit status, or "still waiting" where it has not ended within 10 s."""
+    try:
+        return p.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        return "still waiting"
+)";
+
 // On a terminal, what a DUET waiting for its source has found is there to see: the header and
 // the blocks found so far arrive while the source is still held open, before it sends its next
 // line. The deadline only keeps a broken build from hanging the test.
 const char kWaitingSource[] = R"(
-import os, select, shlex, subprocess, sys, time, tty
+import os, shlex, subprocess, sys, tty
 want = int(sys.argv[1])
 m, s = os.openpty()
 tty.setraw(s)
@@ -396,28 +427,15 @@ os.write(w, b"alpha\nBETA\n")
 p = subprocess.Popen(shlex.split(sys.argv[2]) + sys.argv[3:], stdout=s, pass_fds=(9,))
 os.close(9)
 os.close(s)
-early = b""
-deadline = time.monotonic() + 20
-while len(early) < want and time.monotonic() < deadline:
-    if select.select([m], [], [], 0.1)[0]:
-        early += os.read(m, 65536)
+early = shown_early(m, want, 20)
 os.write(w, b"gamma\n")
 os.close(w)
-rest = b""
-while True:
-    try:
-        chunk = os.read(m, 65536)
-    except OSError:
-        break
-    if not chunk:
-        break
-    rest += chunk
-sys.stdout.buffer.write(b"waiting:\n" + early + b"sent:\n" + rest)
+sys.stdout.buffer.write(b"waiting:\n" + early + b"sent:\n" + shown_rest(m))
 sys.exit(p.wait())
 )";
 
 TEST_F(EndToEnd, WhatWasFoundShowsWhileTheSourceWaits) {
-  std::ofstream(dir_ + "/waiting.py") << kWaitingSource;
+  std::ofstream(dir_ + "/waiting.py") << kScriptHelpers << kWaitingSource;
   const std::string header = "Text comparison of /DEV/FD/9 and OLD.TXT\n";
   const std::string found = header +
                             "***** /DEV/FD/9 ***********************\n2: BETA\n"
@@ -646,7 +664,7 @@ TEST_F(EndToEnd, FoundDifferencesShowWhileAPipeIsReadOn) {
 // stalls: in both modes, named first or second, a pipe or a FIFO. The deadline is only a
 // generous bound on a hang: a DUET still running then is reported so, and the source closed.
 const char kStalled[] = R"(
-import os, shlex, subprocess, sys, time
+import os, shlex, subprocess, sys
 kind, where, duet, *switches = sys.argv[1:]
 open("ten.txt", "wb").write(b"0123456789")
 if kind == "pipe":
@@ -667,10 +685,7 @@ if kind == "pipe":
 else:
     w = os.open("stalled", os.O_WRONLY)
 os.write(w, bytes(1024))
-try:
-    status = p.wait(timeout=10)
-except subprocess.TimeoutExpired:
-    status = "still waiting"
+status = ended(p)
 os.close(w)
 out = p.stdout.read()
 p.wait()
@@ -678,7 +693,7 @@ sys.stdout.buffer.write(out + b"\n" + str(status).encode() + b"\n")
 )";
 
 TEST_F(EndToEnd, StalledSourceIsNotWaitedForOnceTheComparisonHasEnded) {
-  std::ofstream(dir_ + "/stalled.py") << kStalled;
+  std::ofstream(dir_ + "/stalled.py") << kScriptHelpers << kStalled;
   std::string linesFirst, linesSecond;  // the source's zero bytes against the digits, or after
   for (char digit = '0'; digit <= '9'; ++digit) {
     linesFirst += std::string("0000000") + digit + ": 00 3" + digit + "\n";
@@ -731,10 +746,7 @@ name = os.ttyname(s)
 os.write(m, b"alpha\nmore\n")
 p = subprocess.Popen(shlex.split(duet) + [name if a == "PTY" else a for a in args],
                      stdout=subprocess.PIPE)
-try:
-    status = p.wait(timeout=10)
-except subprocess.TimeoutExpired:
-    status = "still waiting"
+status = ended(p)
 os.close(m)
 out = p.stdout.read().decode().replace(name.upper(), "PTY")
 p.wait()
@@ -742,7 +754,7 @@ sys.stdout.write(out + "\n" + str(status) + "\n")
 )";
 
 TEST_F(EndToEnd, TerminalThatStaysOpenKeepsItsSize) {
-  std::ofstream(dir_ + "/open_terminal.py") << kOpenTerminal;
+  std::ofstream(dir_ + "/open_terminal.py") << kScriptHelpers << kOpenTerminal;
   const struct {
     const char* args;
     std::string output;
@@ -773,10 +785,7 @@ p = subprocess.Popen(shlex.split(duet) + args, stdin=s, stdout=subprocess.PIPE,
                      start_new_session=True,
                      preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
 os.close(s)
-try:
-    status = p.wait(timeout=10)
-except subprocess.TimeoutExpired:
-    status = "still waiting"
+status = ended(p)
 os.close(m)
 out = p.stdout.read()
 p.wait()
@@ -784,7 +793,7 @@ sys.stdout.buffer.write(out + b"\n" + str(status).encode() + b"\n")
 )";
 
 TEST_F(EndToEnd, StandardInputAndTtyOfOneTerminalAreOneStream) {
-  std::ofstream(dir_ + "/session.py") << kSession;
+  std::ofstream(dir_ + "/session.py") << kScriptHelpers << kSession;
   const struct {
     const char* args;
     std::string output;
@@ -804,7 +813,7 @@ TEST_F(EndToEnd, StandardInputAndTtyOfOneTerminalAreOneStream) {
 // named first or second, in both modes. The deadline only keeps a broken build from hanging
 // the test.
 const char kFifoOpen[] = R"(
-import os, select, shlex, subprocess, sys, time, tty
+import os, shlex, subprocess, sys, tty
 want, duet, *args = sys.argv[1:]
 if os.path.exists("f3"):
     os.unlink("f3")
@@ -813,29 +822,16 @@ m, s = os.openpty()
 tty.setraw(s)
 p = subprocess.Popen(shlex.split(duet) + args, stdout=s)
 os.close(s)
-early = b""
-deadline = time.monotonic() + 10
-while len(early) < int(want) and time.monotonic() < deadline:
-    if select.select([m], [], [], 0.1)[0]:
-        early += os.read(m, 65536)
+early = shown_early(m, int(want), 10)
 w = os.open("f3", os.O_WRONLY)
 os.write(w, b"alpha\n")
 os.close(w)
-rest = b""
-while True:
-    try:
-        chunk = os.read(m, 65536)
-    except OSError:
-        break
-    if not chunk:
-        break
-    rest += chunk
-sys.stdout.buffer.write(b"waiting:\n" + early + b"sent:\n" + rest)
+sys.stdout.buffer.write(b"waiting:\n" + early + b"sent:\n" + shown_rest(m))
 sys.exit(p.wait())
 )";
 
 TEST_F(EndToEnd, HeaderShowsWhileTheOpenOfAFifoWaits) {
-  std::ofstream(dir_ + "/fifo_open.py") << kFifoOpen;
+  std::ofstream(dir_ + "/fifo_open.py") << kScriptHelpers << kFifoOpen;
   const std::string rest = "OLD.TXT longer than F3.\nNo differences encountered.";
   const struct {
     const char* args;
