@@ -17,21 +17,13 @@ cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install 
 [ -x "$prefix/bin/duet" ] || fail "no $prefix/bin/duet"
 [ -f "$prefix/share/man/man1/duet.1" ] || fail "no $prefix/share/man/man1/duet.1"
 
-# The exact bytes: the last message has no line end, and nothing goes to standard error.
-printf '%s\n' 'Text comparison of EXAMPLES/OLD.TXT and EXAMPLES/NEW.TXT' \
-  '***** EXAMPLES/OLD.TXT ****************' '1: DUET sample: the first file' \
-  '***** EXAMPLES/NEW.TXT' '1: DUET sample: the second file' \
-  '***************************************' \
-  '***** EXAMPLES/OLD.TXT ****************' '4: gamma' \
-  '***** EXAMPLES/NEW.TXT' '4: Gamma' \
-  '***************************************' \
-  'EXAMPLES/NEW.TXT longer than EXAMPLES/OLD.TXT.' >"$prefix/expected"
-printf '2 differences encountered.' >>"$prefix/expected"
+# The exact bytes of tests/samples_report.txt (the last message has no line end), and nothing
+# on standard error.
 (cd "$source_dir" && "${emulator[@]}" "$prefix/bin/duet" /N examples/old.txt examples/new.txt) \
   >"$prefix/stdout" 2>"$prefix/stderr"
 status=$?
-cmp -s "$prefix/expected" "$prefix/stdout" ||
-  fail "unexpected output:"$'\n'"$(diff "$prefix/expected" "$prefix/stdout")"
+cmp -s "$source_dir/tests/samples_report.txt" "$prefix/stdout" ||
+  fail "unexpected output:"$'\n'"$(diff "$source_dir/tests/samples_report.txt" "$prefix/stdout")"
 [ ! -s "$prefix/stderr" ] || fail "wrote to standard error: $(cat "$prefix/stderr")"
 [ "$status" = 2 ] || fail "exit status $status, not 2"
 

@@ -25,21 +25,12 @@ for file in /usr/bin/duet /usr/share/man/man1/duet.1.gz "/usr/share/doc/duet-$ve
   rpm --root "$root" -qf "$file" >/dev/null || fail "rpm does not know $file as the package's"
 done
 
-printf '%s\n' 'Text comparison of EXAMPLES/OLD.TXT and EXAMPLES/NEW.TXT' \
-  '***** EXAMPLES/OLD.TXT ****************' '1: DUET sample: the first file' \
-  '***** EXAMPLES/NEW.TXT' '1: DUET sample: the second file' \
-  '***************************************' \
-  '***** EXAMPLES/OLD.TXT ****************' '4: gamma' \
-  '***** EXAMPLES/NEW.TXT' '4: Gamma' \
-  '***************************************' \
-  'EXAMPLES/NEW.TXT longer than EXAMPLES/OLD.TXT.' >"$root/expected"
-printf '2 differences encountered.' >>"$root/expected"
 # The program links the C library as a shared library: this machine's runs it.
 (cd "$source_dir" && "$root/usr/bin/duet" /N examples/old.txt examples/new.txt) \
   >"$root/stdout" 2>"$root/stderr"
 status=$?
-cmp -s "$root/expected" "$root/stdout" ||
-  fail "unexpected output:"$'\n'"$(diff "$root/expected" "$root/stdout")"
+cmp -s "$source_dir/tests/samples_report.txt" "$root/stdout" ||
+  fail "unexpected output:"$'\n'"$(diff "$source_dir/tests/samples_report.txt" "$root/stdout")"
 [ ! -s "$root/stderr" ] || fail "wrote to standard error: $(cat "$root/stderr")"
 [ "$status" = 2 ] || fail "exit status $status, not 2"
 cmp -s <(gzip -dc "$root/usr/share/man/man1/duet.1.gz") "$source_dir/man/duet.1" ||
