@@ -200,6 +200,9 @@ void expectSkips(const ScanForm& form, const Cases& cases, bool fold = false) {
     if (c.expected.one > 0 && c.a[c.expected.one - 1] == '\n') {
       EXPECT_GE(lines.one, c.expected.one) << form.name << " uncounted: " << c.name;
     }
+    // A Ctrl-Z ends the text: nothing behind it is taken.
+    EXPECT_LE(lines.one, std::min(c.a.find('\x1a'), c.a.size())) << form.name << ": " << c.name;
+    EXPECT_LE(lines.two, std::min(c.b.find('\x1a'), c.b.size())) << form.name << ": " << c.name;
   }
 }
 
@@ -725,7 +728,8 @@ TEST(SamePieces, FoldsOnlyTheCaseOfLetters) {
 // a run of blocks, and in CR LF lines against LF lines.
 TEST(SamePieces, FoldsEveryByteValueAgainstTheOne0x20Apart) {
   const std::string tailOne(300, '1'), tailTwo(300, '2');
-  std::vector<size_t> lengths(100, 50);
+  // 250 lines: line 120 lies past the first 4 KiB, where a form with a long block takes it.
+  std::vector<size_t> lengths(250, 50);
   const std::string text = linesOf(lengths, "\n"), crLfText = withCrLf(text);
   auto special = [](int c) { return c == '\n' || c == '\r' || c == 0x1a; };
   std::vector<SkipCase> cases;
@@ -734,16 +738,16 @@ TEST(SamePieces, FoldsEveryByteValueAgainstTheOne0x20Apart) {
     if (special(x) || special(y)) continue;
     const bool letter = (x | 0x20) >= 'a' && (x | 0x20) <= 'z';
     const std::string name = "byte " + std::to_string(x) + " against " + std::to_string(y);
-    for (size_t line : {0, 70}) {
+    for (size_t line : {0, 70, 120}) {
       std::string a = text, b = text, c = crLfText;
       a[line * 51 + 20] = static_cast<char>(x);
       b[line * 51 + 20] = static_cast<char>(y);
       c[line * 52 + 20] = static_cast<char>(x);
       const std::string where = " in line " + std::to_string(line);
       cases.push_back({name + where, a + tailOne, b + tailTwo,
-                       letter ? SameRun{5100, 5100, 100} : SameRun{line * 51, line * 51, line}});
+                       letter ? SameRun{12750, 12750, 250} : SameRun{line * 51, line * 51, line}});
       cases.push_back({name + where + ", CR LF against LF", c + tailOne, b + tailTwo,
-                       letter ? SameRun{5200, 5100, 100} : SameRun{line * 52, line * 51, line}});
+                       letter ? SameRun{13000, 12750, 250} : SameRun{line * 52, line * 51, line}});
     }
   }
   expectRuns(cases, true);
@@ -789,8 +793,14 @@ TEST(SamePieces, TellsACrFromACtrlZInABlock) {
   std::string crAndCtrlZ = with(60 * 51 + 10, '\r');
   crAndCtrlZ[60 * 51 + 30] = '\x1a';
   const std::string tailOne(300, '1'), tailTwo(300, '2');
+  // Past the first 4 KiB, where a form with a long block takes it.
+  const std::string longText = linesOf(std::vector<size_t>(250, 50), "\n");
+  std::string deepCtrlZ = longText;
+  deepCtrlZ[120 * 51 + 30] = '\x1a';
   std::vector<SkipCase> cases = {
       {"a Ctrl-Z", with(60 * 51 + 30, '\x1a'), with(60 * 51 + 30, '\x1a'), {3060, 3060, 60}},
+      {"a Ctrl-Z in a long block", deepCtrlZ + tailOne, deepCtrlZ + tailTwo, {6120, 6120, 120}},
+      {"no Ctrl-Z in long blocks", longText + tailOne, longText + tailTwo, {12750, 12750, 250}},
       {"a CR and a Ctrl-Z", crAndCtrlZ, crAndCtrlZ, {3060, 3060, 60}},
       {"a CR",
        with(60 * 51 + 10, '\r') + tailOne,

@@ -178,6 +178,7 @@ struct Avx2Scan {
   static constexpr CrLf kCrLf = CrLf::shiftedVectors;
   static constexpr bool kDropsAllCrs = true;
   static constexpr bool kSameBlockBytes = true;
+  static constexpr size_t kLongBlock = 0;
   static constexpr bool kEveryScan = false;  // SSE2's serve
   static constexpr bool kTriesFirstStretch = true;
   using Mask = uint64_t;

@@ -66,6 +66,7 @@ struct Avx512Scan {
   static constexpr CrLf kCrLf = CrLf::dropCrs;
   static constexpr bool kDropsAllCrs = false;
   static constexpr bool kSameBlockBytes = true;
+  static constexpr size_t kLongBlock = 0;
   static constexpr bool kEveryScan = false;  // SSE2's serve
   static constexpr bool kTriesFirstStretch = true;
   using Mask = uint64_t;

@@ -1,7 +1,8 @@
 #pragma once
 
 // What a form's Scan declares of itself, and the checks that hold it to that: a capability is a
-// constant of the form (kCrLf, kDropsAllCrs, kSameBlockBytes, kEveryScan, kTriesFirstStretch),
+// constant of the form (kCrLf, kDropsAllCrs, kSameBlockBytes, kLongBlock, kEveryScan,
+// kTriesFirstStretch),
 // and ScanContract fails the build where a member is missing that a constant promises, or
 // present where none is promised, instead of leaving the form to a slower way unseen.
 //
@@ -27,6 +28,8 @@
 //   whatever the form's kCrLf (scan/cr_lf_dropped.h).
 // - kSameBlockBytes: sameBlockBytes(one, two, foldCase), the block check of the skip that leaves
 //   its pieces uncounted (scan/skip_in_step.h's sameLines); without it that skip counts them.
+// - kLongBlock: where not 0, sameLongBlockBytes(one, two, foldCase), as sameBlockBytes for a
+//   block of kLongBlock bytes, a few blocks, which that skip takes once a run has lasted one.
 // - kEveryScan: findSpecial, findBreak and differingBytes, the scans but the skip; a form
 //   without them takes another's (its line of scan/forms_*.h says whose).
 // - kTriesFirstStretch: the skip answers a difference in its first stretch before it sets up the
@@ -102,6 +105,7 @@ DUET_SCAN_MEMBER(HasDropCrs, dropCrs)
 DUET_SCAN_MEMBER(HasDropCrsBlock, dropCrsBlock)
 DUET_SCAN_MEMBER(HasDropAllCrs, dropAllCrs)
 DUET_SCAN_MEMBER(HasSameBlockBytes, sameBlockBytes)
+DUET_SCAN_MEMBER(HasSameLongBlockBytes, sameLongBlockBytes)
 DUET_SCAN_MEMBER(HasFindSpecial, findSpecial)
 DUET_SCAN_MEMBER(HasFindBreak, findBreak)
 DUET_SCAN_MEMBER(HasDifferingBytes, differingBytes)
@@ -136,6 +140,12 @@ struct ScanContract {
                 "dropAllCrs is there just where kDropsAllCrs says");
   static_assert(Scan::kSameBlockBytes == HasSameBlockBytes<Scan>::value,
                 "sameBlockBytes is there just where kSameBlockBytes says");
+  static_assert((Scan::kLongBlock != 0) == HasSameLongBlockBytes<Scan>::value,
+                "sameLongBlockBytes is there just where kLongBlock is not 0");
+  static_assert(Scan::kLongBlock == 0 ||
+                    (Scan::kSameBlockBytes && Scan::kLongBlock % Scan::kBlock == 0 &&
+                     Scan::kLongBlock > Scan::kBlock),
+                "a long block is a few blocks of sameBlockBytes");
   static_assert(Scan::kEveryScan == (HasFindSpecial<Scan>::value && HasFindBreak<Scan>::value &&
                                      HasDifferingBytes<Scan>::value),
                 "findSpecial, findBreak and differingBytes are there just where kEveryScan says");

@@ -167,6 +167,7 @@ struct NeonScan : SameBlockBytesIf<kSameBlockBytesOfNeon> {
   static constexpr CrLf kCrLf = CrLf::anyLfs;
   static constexpr bool kDropsAllCrs = false;
   static constexpr bool kSameBlockBytes = kSameBlockBytesOfNeon;
+  static constexpr size_t kLongBlock = 0;
   static constexpr bool kEveryScan = true;
   static constexpr bool kTriesFirstStretch = true;
   using Mask = uint64_t;

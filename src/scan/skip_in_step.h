@@ -213,10 +213,31 @@ struct InStep {
     for (size_t k = 2 * kStretch; k < kLfAhead; k += kStretch) lfs |= Scan::lineFeeds(text + k);
     return lfs != 0;
   }
+  // The blocks of sameLines from at on that are the same, up to upTo at most: just past them.
+  static size_t sameBlocks(const char* one, const char* two, size_t avail, size_t at, size_t upTo) {
+    while (at < upTo && avail - at >= kBlock && Scan::sameBlockBytes(one + at, two + at, foldCase))
+      at += kBlock;
+    return at;
+  }
+  // A form with a long block (Scan::kLongBlock bytes, a few blocks: sameLongBlockBytes) takes a
+  // run that has lasted one long block by long blocks, which spares it set-ups and tests, and a
+  // run that ends sooner pays for none; the rest of a run, and the long block where it ends, go
+  // by blocks.
   static StepRun sameLines(const char* one, const char* two, size_t avail) {
     if (avail < kLfAhead || !lfAhead(one)) return inStep(one, two, avail);
     size_t at = 0;
-    while (avail - at >= kBlock && Scan::sameBlockBytes(one + at, two + at, foldCase)) at += kBlock;
+    if constexpr (Scan::kLongBlock == 0) {
+      while (avail - at >= kBlock && Scan::sameBlockBytes(one + at, two + at, foldCase))
+        at += kBlock;
+    } else {
+      at = sameBlocks(one, two, avail, 0, Scan::kLongBlock);
+      if (at == Scan::kLongBlock) {
+        while (avail - at >= Scan::kLongBlock &&
+               Scan::sameLongBlockBytes(one + at, two + at, foldCase))
+          at += Scan::kLongBlock;
+        at = sameBlocks(one, two, avail, at, avail);
+      }
+    }
     size_t stop = avail, limit = at;  // the first byte that differs; the bytes looked at
     for (; avail - at >= kStretch; at += kStretch) {
       Mask differ = Scan::compare(one + at, two + at, foldCase).stop;

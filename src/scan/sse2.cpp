@@ -171,6 +171,7 @@ struct Sse2Scan {
   static constexpr CrLf kCrLf = CrLf::shiftedVectors;
   static constexpr bool kDropsAllCrs = true;
   static constexpr bool kSameBlockBytes = true;
+  static constexpr size_t kLongBlock = 0;
   static constexpr bool kEveryScan = true;
   static constexpr bool kTriesFirstStretch = true;
   using Mask = size_t;

@@ -160,22 +160,33 @@ struct Ctrl {
   static constexpr char kLf = '\n', kCr = '\r', kCtrlZ = '\x1a';
 };
 
+// Calls at(k) for k from from to to, kWord apart: 8 or, where wide, 16 calls a step.
+template <bool wide, typename At>
+__attribute__((always_inline)) inline void eachOffset(size_t from, size_t to, At at) {
+  if constexpr (wide) {
+#pragma GCC unroll 16
+    for (size_t k = from; k < to; k += kWord) at(k);
+  } else {
+#pragma GCC unroll 8
+    for (size_t k = from; k < to; k += kWord) at(k);
+  }
+}
+
 // Calls take(x, y) for the words of the n bytes (a multiple of kWord) at one and two, in order,
-// each in the processor's byte order. Where the processor loads only aligned words and the two
-// lie alike, the words are the aligned ones that cover the bytes, those outside them blanks on
-// both sides.
-template <size_t n, typename Take>
+// each in the processor's byte order; wide, 16 of them a step. Where the processor loads only
+// aligned words and the two lie alike, the words are the aligned ones that cover the bytes,
+// those outside them blanks on both sides.
+template <size_t n, bool wide = false, typename Take>
 __attribute__((always_inline)) inline void eachWord(const char* one, const char* two, Take take) {
   static_assert(n % kWord == 0, "whole words");
   size_t off = reinterpret_cast<uintptr_t>(one) % kWord;
   if (kLoadsAnywhere || off != reinterpret_cast<uintptr_t>(two) % kWord) {
-#pragma GCC unroll 8
-    for (size_t k = 0; k < n; k += kWord) take(loadAsIs(one + k), loadAsIs(two + k));
+    eachOffset<wide>(0, n, [&](size_t k) { take(loadAsIs(one + k), loadAsIs(two + k)); });
     return;
   }
   if (off == 0) {
-#pragma GCC unroll 8
-    for (size_t k = 0; k < n; k += kWord) take(loadAlignedAsIs(one + k), loadAlignedAsIs(two + k));
+    eachOffset<wide>(0, n,
+                     [&](size_t k) { take(loadAlignedAsIs(one + k), loadAlignedAsIs(two + k)); });
     return;
   }
   const char* a = one - off;
@@ -183,8 +194,8 @@ __attribute__((always_inline)) inline void eachWord(const char* one, const char*
   W before = inMemoryOrder(bytesBelow(off));  // of the first word, the bytes before one
   auto blank = [](W w, W outside) { return (w & ~outside) | (outside & kOnes * ' '); };
   take(blank(loadAlignedAsIs(a), before), blank(loadAlignedAsIs(b), before));
-#pragma GCC unroll 8
-  for (size_t k = kWord; k < n; k += kWord) take(loadAlignedAsIs(a + k), loadAlignedAsIs(b + k));
+  eachOffset<wide>(kWord, n,
+                   [&](size_t k) { take(loadAlignedAsIs(a + k), loadAlignedAsIs(b + k)); });
   take(blank(loadAlignedAsIs(a + n), ~before), blank(loadAlignedAsIs(b + n), ~before));
 }
 
@@ -229,6 +240,8 @@ struct WordScan {
   using Mask = W;
   static constexpr size_t kStretch = 8 * kWord;  // eight words, a bit of the mask for each byte
   static constexpr size_t kBlock = 4 * kStretch;
+  // 4 KiB (2 on 32 bits): the set-up of a block and its test, some 70 steps, cost 2 % there.
+  static constexpr size_t kLongBlock = 16 * kBlock;
 
   static StretchMasks<Mask> compare(const char* one, const char* two, bool foldCase) {
     StretchMasks<Mask> m{0, 0, 0};
@@ -285,41 +298,64 @@ struct WordScan {
     return true;
   }
 
-  // The block of the skip that leaves its pieces uncounted: the same and no Ctrl-Z. The Ctrl-Z
-  // is looked for by a filter of two steps a word, whose high bit of a byte is set at a Ctrl-Z
-  // (the lowest of a word's, at least) and at a byte from 0x81 up: where one is set, the block is
-  // looked at again.
+  // The blocks of the skip that leaves its pieces uncounted: the same and no Ctrl-Z. A long one
+  // takes 16 words a step, and is a call of its own.
   static bool sameBlockBytes(const char* one, const char* two, bool foldCase) {
-    if (foldCase) return sameBlockBytesFolded(one, two);
+    return sameBytes<kBlock>(one, two, foldCase);
+  }
+  __attribute__((noinline)) static bool sameLongBlockBytes(const char* one, const char* two,
+                                                           bool foldCase) {
+    return sameBytes<kLongBlock>(one, two, foldCase);
+  }
+
+  // The n bytes at one and two are the same and hold no Ctrl-Z. The Ctrl-Z is looked for by a
+  // filter of two steps a word, whose high bit of a byte is set at a Ctrl-Z (the lowest of a
+  // word's, at least) and at a byte from 0x81 up: where one is set, the bytes are looked at again.
+  template <size_t n>
+  static bool sameBytes(const char* one, const char* two, bool foldCase) {
+    if (foldCase) return sameBytesFolded<n>(one, two);
     const W ctrlZs = inRegister(kOnes * 0x1a), ones = inRegister(kOnes);
     W differs = 0, maybeCtrlZ = 0;
-    eachWord<kBlock>(one, two, [&](W x, W y) {
+    eachWord<n, (n > kBlock)>(one, two, [&](W x, W y) {
       differs |= differ(x, y, foldCase);
       maybeCtrlZ |= (x ^ ctrlZs) - ones;
     });
     if (differs) return false;
-    return (maybeCtrlZ & kHighs) == 0 || !holdsCtrlZ<kBlock>(one);
+    return (maybeCtrlZ & kHighs) == 0 || !holdsCtrlZ<n>(one);
   }
 
-  // As sameBlockBytes with /C, where most words of two texts that differ only in case differ:
-  // the bytes that differ must differ in 0x20 alone, and be a letter. The letter test is exact
-  // and takes five steps, with no carry or borrow between bytes: the byte with 0x20 and 0x80
-  // cleared is 'A' to 'Z' just when 0xC0 less it is below 0x80, and it plus 0x25 too.
-  static bool sameBlockBytesFolded(const char* one, const char* two) {
+  // As sameBytes with /C, where most words of two texts that differ only in case differ: the
+  // bytes that differ must differ in 0x20 alone, and be a letter. The letter test takes four
+  // steps, with no carry or borrow between bytes: the byte with 0x20 and 0x80 cleared is 'A' to
+  // 'Z' just when 0xC0 less it is below 0x80, and it plus 0x25 too. It holds for the bytes below
+  // 0x80: the filter of the Ctrl-Z, which is set at those from 0x81 up, sends a block with one to
+  // the exact test, as it does one with a Ctrl-Z (0x80 to 0xC0 hold no letter by that test).
+  template <size_t n>
+  static bool sameBytesFolded(const char* one, const char* two) {
     const W capitals = inRegister(kOnes * 0x5f), belowA = inRegister(kOnes * 0xc0);
     const W pastZ = inRegister(kOnes * (0x80 - 'Z' - 1));
     const W ctrlZs = inRegister(kOnes * 0x1a), ones = inRegister(kOnes);
-    W differs = 0, notLetters = 0, maybeCtrlZ = 0;
-    eachWord<kBlock>(one, two, [&](W x, W y) {
+    W differs = 0, notLetters = 0, maybeOdd = 0;
+    eachWord<n, (n > kBlock)>(one, two, [&](W x, W y) {
       W d = x ^ y;
       differs |= d;
-      W u = x & capitals;                          // 0 to 0x5f, a letter as its capital
-      W outside = (belowA - u) | (u + pastZ) | x;  // the high bit of each byte but a letter
-      notLetters |= (d << 2) & outside;            // d's 0x20 of a byte moved to its 0x80
-      maybeCtrlZ |= (x ^ ctrlZs) - ones;
+      W u = x & capitals;                      // 0 to 0x5f, a letter as its capital
+      W outside = (belowA - u) | (u + pastZ);  // the high bit of each byte but a letter
+      notLetters |= (d << 2) & outside;        // d's 0x20 of a byte moved to its 0x80
+      maybeOdd |= (x ^ ctrlZs) - ones;
     });
     if ((differs & ~(kOnes * 0x20)) | (notLetters & kHighs)) return false;
-    return (maybeCtrlZ & kHighs) == 0 || !holdsCtrlZ<kBlock>(one);
+    return (maybeOdd & kHighs) == 0 || sameBytesFoldedExactly<n>(one, two);
+  }
+  // The same with every byte tested exactly: a block with a Ctrl-Z or a byte from 0x80 up.
+  template <size_t n>
+  __attribute__((noinline)) static bool sameBytesFoldedExactly(const char* one, const char* two) {
+    W bad = 0;
+    for (size_t k = 0; k < n; k += kWord) {
+      W x = load(one + k), y = load(two + k);
+      bad |= differ(x, y, true) | highsOf(x, Ctrl::kCtrlZ);
+    }
+    return bad == 0;
   }
 
   // A word at a time from the block's end, then byte by byte in the word that holds it.

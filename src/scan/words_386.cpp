@@ -80,6 +80,7 @@ struct WordScan {
   static constexpr CrLf kCrLf = CrLf::lineWalk;
   static constexpr bool kDropsAllCrs = false;
   static constexpr bool kSameBlockBytes = false;
+  static constexpr size_t kLongBlock = 0;
   static constexpr bool kEveryScan = true;
   // Straight into the whole loop: seldom does a skip meet a difference in its first stretch, and
   // trying that stretch on its own would only compare it twice.
