@@ -49,6 +49,12 @@ constexpr bool kLoadsAnywhere = false;
 #else
 constexpr bool kLoadsAnywhere = true;
 #endif
+// 32-bit ARM: x & ~y and a shifted operand are one step, and there are few registers.
+#if defined(__arm__)
+constexpr bool kArm32 = true;
+#else
+constexpr bool kArm32 = false;
+#endif
 constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
 
 inline W inMemoryOrder(W w) {
@@ -160,10 +166,13 @@ struct Ctrl {
   static constexpr char kLf = '\n', kCr = '\r', kCtrlZ = '\x1a';
 };
 
-// Calls at(k) for k from from to to, kWord apart: 8 or, where wide, 16 calls a step.
+// Calls at(k) for k from from to to, kWord apart: 64 bytes a step or, where wide, 128.
 template <bool wide, typename At>
 __attribute__((always_inline)) inline void eachOffset(size_t from, size_t to, At at) {
-  if constexpr (wide) {
+  if constexpr (wide && kWord == 4) {
+#pragma GCC unroll 32
+    for (size_t k = from; k < to; k += kWord) at(k);
+  } else if constexpr (wide) {
 #pragma GCC unroll 16
     for (size_t k = from; k < to; k += kWord) at(k);
   } else {
@@ -173,8 +182,8 @@ __attribute__((always_inline)) inline void eachOffset(size_t from, size_t to, At
 }
 
 // Calls take(x, y) for the words of the n bytes (a multiple of kWord) at one and two, in order,
-// each in the processor's byte order; wide, 16 of them a step. Where the processor loads only
-// aligned words and the two lie alike, the words are the aligned ones that cover the bytes,
+// each in the processor's byte order; wide, 128 bytes of them a step. Where the processor loads
+// only aligned words and the two lie alike, the words are the aligned ones that cover the bytes,
 // those outside them blanks on both sides.
 template <size_t n, bool wide = false, typename Take>
 __attribute__((always_inline)) inline void eachWord(const char* one, const char* two, Take take) {
@@ -299,7 +308,7 @@ struct WordScan {
   }
 
   // The blocks of the skip that leaves its pieces uncounted: the same and no Ctrl-Z. A long one
-  // takes 16 words a step, and is a call of its own.
+  // takes 128 bytes a step, and is a call of its own.
   static bool sameBlockBytes(const char* one, const char* two, bool foldCase) {
     return sameBytes<kBlock>(one, two, foldCase);
   }
@@ -332,6 +341,7 @@ struct WordScan {
   // the exact test, as it does one with a Ctrl-Z (0x80 to 0xC0 hold no letter by that test).
   template <size_t n>
   static bool sameBytesFolded(const char* one, const char* two) {
+    if constexpr (kArm32) return sameBytesFoldedOnArm<n>(one, two);
     const W capitals = inRegister(kOnes * 0x5f), belowA = inRegister(kOnes * 0xc0);
     const W pastZ = inRegister(kOnes * (0x80 - 'Z' - 1));
     const W ctrlZs = inRegister(kOnes * 0x1a), ones = inRegister(kOnes);
@@ -345,6 +355,27 @@ struct WordScan {
       maybeOdd |= (x ^ ctrlZs) - ones;
     });
     if ((differs & ~(kOnes * 0x20)) | (notLetters & kHighs)) return false;
+    return (maybeOdd & kHighs) == 0 || sameBytesFoldedExactly<n>(one, two);
+  }
+  // The same in four constants, which ARM's few registers hold: u + 0x3F has the high bit from
+  // 'A' on, and that less 0x1A (u + 0x25) from the byte after 'Z' on; x & ~y and a shifted
+  // operand are one step each.
+  template <size_t n>
+  static bool sameBytesFoldedOnArm(const char* one, const char* two) {
+    const W capitals = inRegister(kOnes * 0x5f), fromA = inRegister(kOnes * (0x80 - 'A'));
+    const W ctrlZs = inRegister(kOnes * 0x1a), ones = inRegister(kOnes);
+    W differs = 0, notLetters = 0, maybeOdd = 0;
+    eachWord<n, (n > kBlock)>(one, two, [&](W x, W y) {
+      W d = x ^ y;
+      differs |= d;
+      W a = (x & capitals) + fromA;
+      // The high bit of each letter's byte; the register keeps GCC from making ~(a - 0x1A) a
+      // subtraction from a fifth constant.
+      W letters = a & ~inRegister(a - ctrlZs);
+      notLetters |= d & ~(letters >> 2);  // d's 0x20 where no letter is
+      maybeOdd |= (x ^ ctrlZs) - ones;
+    });
+    if ((differs & ~(kOnes * 0x20)) | (notLetters & kOnes * 0x20)) return false;
     return (maybeOdd & kHighs) == 0 || sameBytesFoldedExactly<n>(one, two);
   }
   // The same with every byte tested exactly: a block with a Ctrl-Z or a byte from 0x80 up.
