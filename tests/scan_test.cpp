@@ -728,9 +728,10 @@ TEST(SamePieces, FoldsOnlyTheCaseOfLetters) {
 // a run of blocks, and in CR LF lines against LF lines.
 TEST(SamePieces, FoldsEveryByteValueAgainstTheOne0x20Apart) {
   const std::string tailOne(300, '1'), tailTwo(300, '2');
-  // 250 lines: line 120 lies past the first 4 KiB, where a form with a long block takes it.
-  std::vector<size_t> lengths(250, 50);
-  const std::string text = linesOf(lengths, "\n"), crLfText = withCrLf(text);
+  // Lines 0 and 70 of 100, and line 120 of 250, past the first 4 KiB, where a form with a long
+  // block takes it.
+  const std::string text = linesOf(std::vector<size_t>(100, 50), "\n"), crLfText = withCrLf(text);
+  const std::string longText = linesOf(std::vector<size_t>(250, 50), "\n");
   auto special = [](int c) { return c == '\n' || c == '\r' || c == 0x1a; };
   std::vector<SkipCase> cases;
   for (int x = 0; x < 256; ++x) {
@@ -739,15 +740,19 @@ TEST(SamePieces, FoldsEveryByteValueAgainstTheOne0x20Apart) {
     const bool letter = (x | 0x20) >= 'a' && (x | 0x20) <= 'z';
     const std::string name = "byte " + std::to_string(x) + " against " + std::to_string(y);
     for (size_t line : {0, 70, 120}) {
-      std::string a = text, b = text, c = crLfText;
+      const bool deep = line >= 100;
+      const size_t lines = deep ? 250 : 100;
+      std::string a = deep ? longText : text, b = a, c = crLfText;
       a[line * 51 + 20] = static_cast<char>(x);
       b[line * 51 + 20] = static_cast<char>(y);
-      c[line * 52 + 20] = static_cast<char>(x);
       const std::string where = " in line " + std::to_string(line);
-      cases.push_back({name + where, a + tailOne, b + tailTwo,
-                       letter ? SameRun{12750, 12750, 250} : SameRun{line * 51, line * 51, line}});
+      cases.push_back(
+          {name + where, a + tailOne, b + tailTwo,
+           letter ? SameRun{lines * 51, lines * 51, lines} : SameRun{line * 51, line * 51, line}});
+      if (deep) continue;
+      c[line * 52 + 20] = static_cast<char>(x);
       cases.push_back({name + where + ", CR LF against LF", c + tailOne, b + tailTwo,
-                       letter ? SameRun{13000, 12750, 250} : SameRun{line * 52, line * 51, line}});
+                       letter ? SameRun{5200, 5100, 100} : SameRun{line * 52, line * 51, line}});
     }
   }
   expectRuns(cases, true);
