@@ -59,7 +59,9 @@ struct RvvScan {
   static constexpr bool kDropsAllCrs = true;
   static constexpr bool kSameBlockBytes = true;
   static constexpr bool kEveryScan = true;
-  static constexpr bool kTriesFirstStretch = true;
+  // Straight into the whole loop: the first stretch's answer on its own, whose lowest set bit
+  // RV64GC finds by a call, made every /N and CR LF row of bench/cost 2 % dearer.
+  static constexpr bool kTriesFirstStretch = false;
   using Mask = uint64_t;
   static constexpr size_t kStretch = kVectorBytes;
   static constexpr size_t kBlock = 2 * kHalfBlock;
