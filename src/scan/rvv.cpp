@@ -53,6 +53,17 @@ static_assert(kHalfBlock == 8 * kRvvRegisterBytes, "half a block fills eight reg
   [vector] "r"(kVectorBytes), [half] "r"(kHalfBlock), [fold] "i"(folds ? 1 : 0), \
       [caseBit] "r"(0x20), [smallA] "r"('a'), [letters] "r"(26), [ctrlZ] "r"(0x1a)
 
+// What every statement spoils besides its outputs: memory, which it reads, and where the compiler
+// makes vector code itself (a build with V in its -march), the vector registers.
+#if defined(__riscv_vector)
+#define DUET_RVV_SPOILS                                                                          \
+  "memory", "v0", "v1", "v2", "v3", "v4", "v5", "v6", "v7", "v8", "v9", "v10", "v11", "v12",     \
+      "v13", "v14", "v15", "v16", "v17", "v18", "v19", "v20", "v21", "v22", "v23", "v24", "v25", \
+      "v26", "v27", "v28", "v29", "v30", "v31"
+#else
+#define DUET_RVV_SPOILS "memory"
+#endif
+
 // The asm statements below are laid out by hand, an instruction a line.
 struct RvvScan {
   static constexpr CrLf kCrLf = CrLf::dropCrs;
@@ -87,7 +98,7 @@ struct RvvScan {
         "vmv.x.s %[cr], v3\n")
         : [stop] "=r"(m.stop), [lf] "=r"(m.lf), [cr] "=r"(m.cr)
         : [one] "r"(one), [two] "r"(two), DUET_RVV_INPUTS(fold)
-        : "memory");
+        : DUET_RVV_SPOILS);
     // clang-format on
     return m;
   }
@@ -108,7 +119,7 @@ struct RvvScan {
         "vmv.x.s %[m], v1\n")
         : [m] "=r"(m)
         : [text] "r"(text), [c] "r"(c), DUET_RVV_INPUTS(false)
-        : "memory");
+        : DUET_RVV_SPOILS);
     // clang-format on
     return m;
   }
@@ -124,7 +135,8 @@ struct RvvScan {
         DUET_RVV_VECTOR
         "vcpop.m %[n], v1\n")
         : [n] "=r"(n)
-        : [m] "r"(m), DUET_RVV_INPUTS(false));
+        : [m] "r"(m), DUET_RVV_INPUTS(false)
+        : DUET_RVV_SPOILS);
     // clang-format on
     return static_cast<int>(n);
   }
@@ -163,7 +175,7 @@ struct RvvScan {
         : [bad] "=&r"(bad), [crs] "=&r"(crs), [lfs] "=&r"(lfs), [lfsHalf] "=&r"(lfsHalf)
         : [one] "r"(one), [two] "r"(two), [oneHalf] "r"(one + kHalfBlock),
           [twoHalf] "r"(two + kHalfBlock), DUET_RVV_INPUTS(fold)
-        : "memory");
+        : DUET_RVV_SPOILS);
     // clang-format on
     block.lfs = static_cast<size_t>(lfs);
     block.cr = crs != 0;
@@ -198,7 +210,7 @@ struct RvvScan {
         : [bad] "=r"(bad)
         : [one] "r"(one), [two] "r"(two), [oneHalf] "r"(one + kHalfBlock),
           [twoHalf] "r"(two + kHalfBlock), DUET_RVV_INPUTS(fold)
-        : "memory");
+        : DUET_RVV_SPOILS);
     // clang-format on
     return bad == 0;
   }
@@ -254,7 +266,7 @@ struct RvvScan {
         : [kept] "=&r"(kept), [bad] "=&r"(bad), [apart] "=&r"(apart), [crs] "=&r"(crs)
         : [c] "r"(c), [next] "r"(c + 1), [l] "r"(l), [checked] "i"(checked ? 1 : 0),
           DUET_RVV_INPUTS(fold)
-        : "memory");
+        : DUET_RVV_SPOILS);
     // clang-format on
     differ = (bad | apart) != 0;
     return static_cast<size_t>(kept);
@@ -316,7 +328,7 @@ struct RvvScan {
         "3:\n")
         : [p] "+r"(p), [n] "=&r"(n), [at] "=&r"(at)
         : [limit] "r"(limit), [zero] "i"(zeroToo ? 1 : 0), DUET_RVV_INPUTS(false)
-        : "memory");
+        : DUET_RVV_SPOILS);
     // clang-format on
     return p;
   }
@@ -338,7 +350,7 @@ struct RvvScan {
         "vmv.x.s %[m], v1\n")
         : [m] "=r"(m)
         : [a] "r"(a), [b] "r"(b), [bytes] "r"(kDiffBytes)
-        : "memory");
+        : DUET_RVV_SPOILS);
     // clang-format on
     return static_cast<uint32_t>(m);
   }
