@@ -16,8 +16,9 @@
 //   mask of a stretch. Masks live in v0 to v3 (at LMUL 8, v0 to v7 hold masks alone), bytes in
 //   v8 and up.
 // - With /C, 0x20 is or-ed into the letters (a-z, A-Z) of one side and into the same bytes of
-//   the other, so that a letter's two cases are the same and every other byte stays as it is:
-//   a masked or, which leaves the other bytes undisturbed (mu).
+//   the other, so that a letter's two cases are the same and every other byte stays as it is
+//   (LF, CR and Ctrl-Z too, which may then be looked for in the folded bytes): a masked or,
+//   which leaves the other bytes undisturbed (mu).
 #include "scan/forms.h"
 #include "scan/riscv_processor.h"
 #include "scan/skip.h"
@@ -86,12 +87,12 @@ struct RvvScan {
         DUET_RVV_VECTOR
         "vle8.v v8, (%[one])\n"
         "vle8.v v12, (%[two])\n"
-        "vmseq.vx v1, v8, %[ctrlZ]\n"
+        DUET_RVV_FOLD("v8", "v12", "v16")
+        "vmsne.vv v1, v8, v12\n"
+        "vmseq.vx v2, v8, %[ctrlZ]\n"
+        "vmor.mm v1, v1, v2\n"
         "vmseq.vi v2, v8, 10\n"
         "vmseq.vi v3, v8, 13\n"
-        DUET_RVV_FOLD("v8", "v12", "v16")
-        "vmsne.vv v4, v8, v12\n"
-        "vmor.mm v1, v1, v4\n"
         DUET_RVV_MASK_WORD
         "vmv.x.s %[stop], v1\n"
         "vmv.x.s %[lf], v2\n"
