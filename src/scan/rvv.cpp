@@ -1,7 +1,9 @@
 // The scans in the RISC-V vector extension (RVV 1.0), chosen at run time where the processor has
 // it: Debian's riscv64 is RV64GC, which the rest of the program is built for. A stretch is one
 // vector of 64 bytes, a block two of 128; lines that end in CR LF against LF go 64 bytes of the
-// CR LF side at a time, its CRs dropped by a compress.
+// CR LF side at a time, its CRs dropped by a compress. The other scans are the words': a
+// comparison of binary files never asks the processor, and would only pay for a call through
+// the choice's row (measured: 1.5 % on bench/cost's binary rows).
 //
 // What holds everywhere below:
 // - GCC 12 has no vector intrinsics, and a build for RV64GC keeps nothing in vector registers:
@@ -70,7 +72,7 @@ struct RvvScan {
   static constexpr CrLf kCrLf = CrLf::dropCrs;
   static constexpr bool kDropsAllCrs = true;
   static constexpr bool kSameBlockBytes = true;
-  static constexpr bool kEveryScan = true;
+  static constexpr bool kEveryScan = false;
   // Straight into the whole loop: the first stretch's answer on its own, whose lowest set bit
   // RV64GC finds by a call, made every /N and CR LF row of bench/cost 2 % dearer.
   static constexpr bool kTriesFirstStretch = false;
@@ -298,66 +300,8 @@ struct RvvScan {
         foldCase ? kept<false, true>(c, l, crs, differ) : kept<false, false>(c, l, crs, differ);
     return KeptBytes{n, !differ};
   }
-
-  // The first LF, CR, Ctrl-Z (and with zeroToo zero byte) of [p, limit), or limit: as many
-  // bytes a turn as vl takes of those left, so that none past limit is read.
-  template <bool zeroToo>
-  static const char* findFirst(const char* p, const char* limit) {
-    long n, at;
-    // clang-format off
-    __asm__(DUET_RVV(
-        "1:\n"
-        "sub %[n], %[limit], %[p]\n"
-        "beqz %[n], 3f\n"
-        "vsetvli %[n], %[n], e8, m4, ta, ma\n"
-        "vle8.v v8, (%[p])\n"
-        "vmseq.vi v1, v8, 10\n"
-        "vmseq.vi v2, v8, 13\n"
-        "vmor.mm v1, v1, v2\n"
-        "vmseq.vx v2, v8, %[ctrlZ]\n"
-        "vmor.mm v1, v1, v2\n"
-        ".if %[zero]\n"
-        "vmseq.vi v2, v8, 0\n"
-        "vmor.mm v1, v1, v2\n"
-        ".endif\n"
-        "vfirst.m %[at], v1\n"
-        "bgez %[at], 2f\n"
-        "add %[p], %[p], %[n]\n"
-        "j 1b\n"
-        "2:\n"
-        "add %[p], %[p], %[at]\n"
-        "3:\n")
-        : [p] "+r"(p), [n] "=&r"(n), [at] "=&r"(at)
-        : [limit] "r"(limit), [zero] "i"(zeroToo ? 1 : 0), DUET_RVV_INPUTS(false)
-        : DUET_RVV_SPOILS);
-    // clang-format on
-    return p;
-  }
-  static const char* findSpecial(const char* p, const char* limit) {
-    return findFirst<true>(p, limit);
-  }
-  static const char* findBreak(const char* p, const char* limit) {
-    return findFirst<false>(p, limit);
-  }
-  static uint32_t differingBytes(const unsigned char* a, const unsigned char* b) {
-    uint64_t m;
-    // clang-format off
-    __asm__(DUET_RVV(
-        "vsetvli zero, %[bytes], e8, m4, ta, ma\n"
-        "vle8.v v8, (%[a])\n"
-        "vle8.v v12, (%[b])\n"
-        "vmsne.vv v1, v8, v12\n"
-        DUET_RVV_MASK_WORD
-        "vmv.x.s %[m], v1\n")
-        : [m] "=r"(m)
-        : [a] "r"(a), [b] "r"(b), [bytes] "r"(kDiffBytes)
-        : DUET_RVV_SPOILS);
-    // clang-format on
-    return static_cast<uint32_t>(m);
-  }
 };
 
 }  // namespace
 
 DUET_SCAN_ENTRY_POINTS(rvv, RvvScan)
-DUET_SCAN_EVERY_SCAN(rvv, RvvScan)
