@@ -74,7 +74,8 @@ struct RvvScan {
   static constexpr bool kSameBlockBytes = true;
   static constexpr bool kEveryScan = false;
   // Straight into the whole loop: the first stretch's answer on its own, whose lowest set bit
-  // RV64GC finds by a call, made every /N and CR LF row of bench/cost 2 % dearer.
+  // RV64GC finds by a call, made every text row of bench/cost dearer (the /N row with changed
+  // lines by 2 %).
   static constexpr bool kTriesFirstStretch = false;
   using Mask = uint64_t;
   static constexpr size_t kStretch = kVectorBytes;
