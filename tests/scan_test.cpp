@@ -14,6 +14,9 @@
 #if defined(__x86_64__) || defined(__i386__)
 #include "scan/x86_processor.h"
 #endif
+#if defined(__riscv)
+#include "scan/riscv_processor.h"
+#endif
 #include "text_model.h"
 
 namespace {
@@ -1279,6 +1282,31 @@ TEST(ScanChoice, TakesTheFormThatEachAnswerOfCpuidAllows) {
     const char* expected = sizeof(void*) == 8 ? c.on64 : c.on32;
     EXPECT_STREQ(kScanForms[formFor(x86Features(c.answer))].name, expected) << c.what;
   }
+}
+#endif
+
+#if defined(__riscv)
+// The form that the choice takes for what a RISC-V system says: the vector form only where
+// AT_HWCAP names V and the vector registers hold the 16 bytes that the form's vectors take a
+// quarter of; the words elsewhere, whatever this processor is.
+TEST(ScanChoice, TakesTheFormThatEachHwcapAndVlenbAllow) {
+  constexpr unsigned long kRv64gc = 0x112d;  // I, M, A, F, D, C
+  struct Case {
+    const char* what;
+    unsigned long hwcap, vlenb;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"RV64GC", kRv64gc, 0, "words"},
+      {"V, registers of 128 bits", kRv64gc | kHwcapV, 16, "rvv"},
+      {"V, registers of 256 bits", kRv64gc | kHwcapV, 32, "rvv"},
+      {"V, registers of 1024 bits", kRv64gc | kHwcapV, 128, "rvv"},
+      {"V, registers of 64 bits", kRv64gc | kHwcapV, 8, "words"},
+      {"V, no vlenb", kRv64gc | kHwcapV, 0, "words"},
+      {"registers of 128 bits without V", kRv64gc, 16, "words"},
+  };
+  for (const Case& c : cases)
+    EXPECT_STREQ(kScanForms[formFor(riscvFeatures(c.hwcap, c.vlenb))].name, c.expected) << c.what;
 }
 #endif
 
