@@ -70,9 +70,10 @@ void makePair(std::mt19937& rng, std::string& a, std::string& b) {
 // sides, and those are the pieces that the whole texts begin with.
 void expectSound(const std::string& a, const std::string& b, bool fold, const SameRun& run,
                  int round) {
-  std::vector<std::string> wholeA = modelPieces(a), wholeB = modelPieces(b);
   std::vector<std::string> takenA = modelPieces(a.substr(0, run.one));
   std::vector<std::string> takenB = modelPieces(b.substr(0, run.two));
+  // Only the whole texts' first pieces are looked at.
+  std::vector<std::string> wholeA = modelPieces(a, run.pieces), wholeB = modelPieces(b, run.pieces);
   ASSERT_EQ(takenA.size(), run.pieces) << round;
   ASSERT_EQ(takenB.size(), run.pieces) << round;
   for (size_t i = 0; i < run.pieces; ++i) {

@@ -3,24 +3,40 @@
 // A plain, byte-at-a-time model of the text reading rules, kept apart from the real reader so
 // that the two can be checked against each other.
 
+#include <stdint.h>
+
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The pieces of a file: CR dropped, the text ended by Ctrl-Z, a piece ended by its LF or by its
-// 1023rd character.
-inline std::vector<std::string> modelPieces(const std::string& bytes) {
+// 1023rd character; the first most of them. The characters between CRs and LFs are taken a run
+// at a time, which the tests under an emulator wait for less than for one at a time.
+inline std::vector<std::string> modelPieces(const std::string& bytes, size_t most = SIZE_MAX) {
   std::vector<std::string> pieces;
   std::string piece;
-  for (char c : bytes) {
-    if (c == '\x1a') break;
-    if (c == '\r') continue;
-    piece += c;
-    if (c == '\n' || piece.size() == 1023) {
-      pieces.push_back(piece);
+  const size_t end = std::min(bytes.find('\x1a'), bytes.size());
+  for (size_t i = 0; i < end && pieces.size() < most;) {
+    if (bytes[i] == '\r') {
+      ++i;
+      continue;
+    }
+    // Up to the next CR or LF, as far as the piece has room; then the LF, where it has room.
+    size_t to = i;
+    while (to < end && to - i < 1023 - piece.size() && bytes[to] != '\r' && bytes[to] != '\n') ++to;
+    piece.append(bytes, i, to - i);
+    i = to;
+    if (piece.size() < 1023 && i < end && bytes[i] == '\n') {
+      piece += '\n';
+      ++i;
+    }
+    if (piece.size() == 1023 || piece.back() == '\n') {
+      pieces.push_back(std::move(piece));
       piece.clear();
     }
   }
-  if (!piece.empty()) pieces.push_back(piece);
+  if (!piece.empty() && pieces.size() < most) pieces.push_back(piece);
   return pieces;
 }
 
@@ -30,10 +46,11 @@ inline std::string modelText(const std::string& piece) {
 }
 
 inline bool modelSame(const std::string& a, const std::string& b, bool ignoreCase) {
-  std::string x = modelText(a), y = modelText(b);
-  if (x.size() != y.size()) return false;
-  for (size_t i = 0; i < x.size(); ++i) {
-    char p = x[i], q = y[i];
+  // modelText of each, compared in place.
+  const size_t n = std::min(a.find('\0'), a.size()), m = std::min(b.find('\0'), b.size());
+  if (n != m) return false;
+  for (size_t i = 0; i < n; ++i) {
+    char p = a[i], q = b[i];
     if (ignoreCase) {
       if (p >= 'a' && p <= 'z') p -= 0x20;
       if (q >= 'a' && q <= 'z') q -= 0x20;
