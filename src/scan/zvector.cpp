@@ -130,7 +130,9 @@ struct ZScan {
   static constexpr bool kDropsAllCrs = true;
   static constexpr bool kSameBlockBytes = true;
   static constexpr bool kEveryScan = false;
-  static constexpr bool kTriesFirstStretch = true;
+  // Straight into the whole loop: the first stretch on its own, which a call seldom ends in, is
+  // then compared twice (measured: 6 % more on numbered lines, one in ten changed).
+  static constexpr bool kTriesFirstStretch = false;
   using Mask = uint64_t;
   static constexpr size_t kStretch = 64;
   static constexpr size_t kBlock = 4 * kStretch;
