@@ -1,8 +1,10 @@
 // The scans in the vector facility of IBM Z (the z13 and later, asked of the processor): 16
 // bytes a register, four of them for each 64-byte stretch of the skip. A block of 256 bytes is
 // checked in registers and tested once; a stretch makes its masks only when one test says it
-// holds something; lines that end in CR LF against LF go 16 bytes of the CR LF side at a time,
-// each with its CR dropped by one select.
+// holds something; lines that end in CR LF against LF go 64 bytes of the CR LF side at a time,
+// the CR of each register dropped by one select (a register with more, out of line, by one for
+// each). The other scans are the words' (its line says so): a binary comparison, which never
+// asks the processor, keeps their direct calls.
 //
 // What holds everywhere below:
 // - A register's element 0 is the byte at the lowest address, on a big-endian processor as on
@@ -37,9 +39,10 @@ inline Bytes splat(char c) {
 inline Bytes zeros() {
   return vec_splats(static_cast<unsigned char>(0));
 }
-template <typename Mask>
-inline Bytes bytes(Mask m) {
-  return reinterpret_cast<Bytes>(m);
+// A register of another type (a compare's, a sum's) as its bytes.
+template <typename Vector>
+inline Bytes bytes(Vector v) {
+  return reinterpret_cast<Bytes>(v);
 }
 inline bool anySet(Bytes v) {
   return !vec_all_eq(v, zeros());
@@ -252,14 +255,14 @@ struct ZScan {
       Bytes x = load16(c + 16 * q), next = load16(c + 16 * q + 1), y = load16(l);
       Bytes at = vec_cmpeq_idx(x, crBytes);  // the first CR, 16 without one
       Bytes kept = vec_sel(x, next, bytes(vec_cmpgt(places, vec_splat(at, 7))));
-      // A CR in y, or a Ctrl-Z: where the bytes are the same, one of x's.
+      // Where kept is the same as y, a Ctrl-Z in y is one of x's, and a CR one not dropped.
       bad = vec_or(bad, differ16(kept, y, foldCase));
       bad = vec_or(bad, bytes(vec_find_any_eq(y, crOrCtrlZ)));
       if (checked) {
         cr[q] = bytes(vec_cmpeq(x, crBytes));
         bad = vec_or(bad, vec_xor(cr[q], bytes(vec_cmpeq(next, lfBytes))));
       }
-      l += 15 + (indexOf(at) >> 4);
+      l += 15 + (indexOf(at) >> 4);  // 16 bytes of l where x holds no CR
     }
     if (checked) crs = bitsOf(cr);
     if (!anySet(bad)) return true;
