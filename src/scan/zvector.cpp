@@ -280,7 +280,8 @@ struct ZScan {
       Bytes x = load16(c + 16 * q);
       Bytes kept = x;
       size_t n = 16;
-      for (Bytes at; indexOf(at = vec_cmpeq_idx(kept, splat('\r'))) < 16; --n)
+      // The index is 16 where no byte is a CR, below it where one is: one bit tells.
+      for (Bytes at; (indexOf(at = vec_cmpeq_idx(kept, splat('\r'))) & 16) == 0; --n)
         kept = vec_sel(kept, vec_sld(kept, zeros(), 1), bytesFromIndex(at));
       bad = vec_or(bad, vec_andc(differ16(kept, load16(l), foldCase), bytesFrom(n)));
       bad = vec_or(bad, bytesOf16(x, 0x1a));
