@@ -17,6 +17,11 @@
 #if defined(__riscv)
 #include "scan/riscv_processor.h"
 #endif
+#if defined(__s390x__)
+#include <sys/auxv.h>
+
+#include "scan/s390x_processor.h"
+#endif
 #include "text_model.h"
 
 namespace {
@@ -1308,6 +1313,33 @@ TEST(ScanChoice, TakesTheFormThatEachHwcapAndVlenbAllow) {
   };
   for (const Case& c : cases)
     EXPECT_STREQ(kScanForms[formFor(riscvFeatures(c.hwcap, c.vlenb))].name, c.expected) << c.what;
+}
+#endif
+
+#if defined(__s390x__)
+// The form that the choice takes for what the system says of an IBM Z processor (AT_HWCAP):
+// the vector form just where the vector facility is there, whatever else is.
+TEST(ScanChoice, TakesTheFormThatEachAnswerOfHwcapAllows) {
+  EXPECT_EQ(kHwcapVxrs, static_cast<unsigned long>(HWCAP_S390_VXRS));
+  constexpr unsigned long kZ196 = HWCAP_S390_ESAN3 | HWCAP_S390_ZARCH | HWCAP_S390_STFLE |
+                                  HWCAP_S390_MSA | HWCAP_S390_LDISP | HWCAP_S390_EIMM |
+                                  HWCAP_S390_DFP | HWCAP_S390_HPAGE | HWCAP_S390_ETF3EH |
+                                  HWCAP_S390_HIGH_GPRS;
+  struct Case {
+    const char* what;
+    unsigned long hwcap;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"none", 0, "words"},
+      {"a z196", kZ196, "words"},
+      {"a z13", kZ196 | HWCAP_S390_TE | HWCAP_S390_VXRS, "zvector"},
+      {"a z14", kZ196 | HWCAP_S390_VXRS | HWCAP_S390_VXRS_EXT, "zvector"},
+      {"the vector facility alone", HWCAP_S390_VXRS, "zvector"},
+      {"its enhancements without it", kZ196 | HWCAP_S390_VXRS_EXT | HWCAP_S390_VXRS_BCD, "words"},
+  };
+  for (const Case& c : cases)
+    EXPECT_STREQ(kScanForms[formFor(s390xFeatures(c.hwcap))].name, c.expected) << c.what;
 }
 #endif
 
