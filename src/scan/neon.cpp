@@ -86,15 +86,15 @@ inline uint8x16x2_t breakTable(bool zeroToo) {
 
 // 0x20 for each letter from 0x40 to 0x7f (A-Z, a-z), zero for the other bytes there: looked up
 // with the byte's 0x40 bit flipped, which puts 0x40-0x7f first and every other byte past the end.
+// Loaded from memory, in one instruction on aarch64: a table made of constants is made again
+// in each round of a loop that needs it, in six (the CR LF halves with /C).
 inline uint8x16x4_t letterBits() {
-  uint8x16x4_t t;
-  const Bytes upperFirst = {0, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32};
-  const Bytes upperRest = {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 0, 0, 0, 0, 0};
-  t.val[0] = upperFirst;  // 0x40-0x4f: @ A-O
-  t.val[1] = upperRest;   // 0x50-0x5f: P-Z [ \ ] ^ _
-  t.val[2] = upperFirst;  // 0x60-0x6f: ` a-o
-  t.val[3] = upperRest;   // 0x70-0x7f: p-z { | } ~ DEL
-  return t;
+  static const uint8_t kLetters[64] = {
+      0,  32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32,  // 0x40-0x4f: @ A-O
+      32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 0,  0,  0,  0,  0,   // 0x50-0x5f: P-Z [ \ ] ^ _
+      0,  32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32,  // 0x60-0x6f: ` a-o
+      32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 0,  0,  0,  0,  0};  // 0x70-0x7f: p-z { | } ~ DEL
+  return load64(kLetters);
 }
 
 // Nonzero where x and y are not the same: not equal, or with foldCase not the same letter in
