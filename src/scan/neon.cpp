@@ -15,7 +15,7 @@
 //   the bytes below 32 says what a byte is among LF, CR, Ctrl-Z and zero in one instruction,
 //   and one of the bytes from 0x40 to 0x7f which of them are letters. They fetch bytes too: in
 //   lines that end in CR LF against LF, each byte's match, 16 bytes of the LF side at a time,
-//   whose matches lie in 32 bytes of the other side (crLfGroup).
+//   whose matches lie in 32 bytes of the other side (crLfHalf).
 #include "scan/forms.h"
 #include "scan/neon_lanes.h"
 #include "scan/skip.h"
@@ -265,21 +265,22 @@ struct NeonScan : SameBlockBytesIf<kSameBlockBytesOfNeon> {
   }
   // Byte j of the vector at l stands for byte j + d of crText from c, d being the LFs of the
   // vector up to byte j, its own included: where byte j is an LF, byte j + d - 1 must be its CR.
-  // The vector is taken as two groups of 16 bytes, the bytes of the second from 16 + D on from
-  // c, D being the LFs of the first; each group's lie in 32 bytes, as a lookup takes them, and
+  // The vector is taken in two halves of 16 bytes, the bytes of the second from 16 + D on from
+  // c, D being the LFs of the first; each half's lie in 32 bytes, as a lookup takes them, and
   // the last of the second's is byte 63 from c at most, as crLfVectors allows.
+  static_assert(16 + 16 + 32 <= 2 * kVector, "the second half's 32 bytes of crText");
   static VectorTaken crLfVectorAnyLfs(const char* c, const char* l, bool foldCase) {
     size_t first, second;
-    if (!crLfGroup(c, load16(l), foldCase, first)) return VectorTaken{false, 0};
-    bool same = crLfGroup(c + 16 + first, load16(l + 16), foldCase, second);
+    if (!crLfHalf(c, load16(l), foldCase, first)) return VectorTaken{false, 0};
+    bool same = crLfHalf(c + 16 + first, load16(l + 16), foldCase, second);
     return VectorTaken{same, first + second};
   }
   // True where the 16 bytes y of the LF side are the same as their matches from c and each LF
   // has its CR, and no byte is a Ctrl-Z; lfs gets their LFs. Byte j's match is byte j + e from
   // c, e being the LFs of y up to byte j, its own included (16 at most), and an LF's CR byte
-  // j + e - 1. A group that holds no LF or Ctrl-Z and is the same as the 16 bytes at c, as most
+  // j + e - 1. A half that holds no LF or Ctrl-Z and is the same as the 16 bytes at c, as most
   // are, is told by one test.
-  static bool crLfGroup(const char* c, Bytes y, bool foldCase, size_t& lfs) {
+  static bool crLfHalf(const char* c, Bytes y, bool foldCase, size_t& lfs) {
     const uint8x16x4_t letters = letterBits();
     // LF and Ctrl-Z, the two bytes that are 0x0a but for bit 4.
     Bytes lfOrCtrlZ = vceqq_u8(vandq_u8(y, splat(~0x10)), splat('\n'));
@@ -294,7 +295,7 @@ struct NeonScan : SameBlockBytesIf<kSameBlockBytesOfNeon> {
     Bytes at = vaddq_u8(lanes, upTo), match, cr;
     lookupTwiceIn32(c, at, vaddq_u8(at, lf), match, cr);
     // A Ctrl-Z counts no LF, so its CR is its own match: a Ctrl-Z where the two are the same,
-    // which is no CR. It fails the group as a difference would.
+    // which is no CR. It fails the half as a difference would.
     Bytes noCr = vandq_u8(lfOrCtrlZ, veorq_u8(cr, splat('\r')));
     return !anySet(vorrq_u8(differ16(y, match, foldCase, letters), noCr));
   }
