@@ -695,6 +695,62 @@ TEST(SamePieces, StopsCrLfLinesAtACtrlZOnBothSidesWhateverLfsTheVectorHolds) {
   expectRuns(cases, true);
 }
 
+// CR LF lines against LF lines where the first 16 bytes of a vector of the LF side hold 0 to 16
+// LFs, its last ones, and the other 16 none or 16 (NEON takes a vector as two halves of 16
+// bytes, the second's matches as far on as the first's LFs put them, up to 32 bytes), and
+// something stops the run at each of its 32 bytes: a difference or a Ctrl-Z on both sides in a
+// character, or the CR of a CR LF made a letter. Three vectors of lines come before it, each
+// ending with an LF. The run stops at the start of the line where the stop is, and without one
+// takes every line.
+TEST(SamePieces, StopsCrLfLinesInEitherHalfOfAVectorWhateverLfsItsHalvesHold) {
+  const std::string tailOne(300, '1'), tailTwo(300, '2');
+  std::vector<SkipCase> cases;
+  for (size_t first = 0; first <= 16; ++first) {
+    for (size_t second : {0, 16}) {
+      // The vector begins at byte 107 of the LF side, behind lines of 10, 31, 31 and 31, with a
+      // line of 16 - first characters (16 or 40 where there are no LFs in its first half), and
+      // empty lines for the rest of its LFs; lines of 40 and 20 follow.
+      size_t lfs = first + second;
+      std::vector<size_t> lengths = {10, 31, 31, 31, first > 0 ? 16 - first : second > 0 ? 16 : 40};
+      for (size_t k = 1; k < lfs; ++k) lengths.push_back(0);
+      for (size_t length : {40, 20, 20, 20, 20}) lengths.push_back(length);
+      const std::string crText = linesOf(lengths, "\r\n"), lfText = linesOf(lengths, "\n");
+      const std::string name =
+          std::to_string(first) + " and " + std::to_string(second) + " LFs in its halves";
+      cases.push_back({name,
+                       crText + tailOne,
+                       lfText + tailTwo,
+                       {crText.size(), lfText.size(), lengths.size()}});
+      size_t line = 0, start = 0, startLf = 0;  // the line that holds byte p of the vector
+      for (size_t p = 0; p < 32; ++p) {
+        const size_t atLf = 107 + p;
+        while (startLf + lengths[line] < atLf) {
+          start += lengths[line] + 2;
+          startLf += lengths[line] + 1;
+          ++line;
+        }
+        const SameRun stop = {start, startLf, line};
+        const std::string where = name + ", byte " + std::to_string(p);
+        const size_t at = start + (atLf - startLf);  // its place on the CR LF side
+        std::string crChanged = crText, lfChanged = lfText;
+        if (lfText[atLf] == '\n') {
+          crChanged[at] = 'x';
+          cases.push_back({"a CR changed, " + where, crChanged + tailOne, lfText + tailTwo, stop});
+          continue;
+        }
+        lfChanged[atLf] = '#';
+        cases.push_back({"a difference, " + where, crText + tailOne, lfChanged + tailTwo, stop});
+        lfChanged[atLf] = '\x1a';
+        crChanged[at] = '\x1a';
+        cases.push_back(
+            {"a Ctrl-Z on both sides, " + where, crChanged + tailOne, lfChanged + tailTwo, stop});
+      }
+    }
+  }
+  expectRuns(cases, false);
+  expectRuns(cases, true);
+}
+
 // With case folded, the same letters in either case are the same, in CR LF against LF lines
 // too; bytes 0x20 apart that are not both letters are not, wherever they stand: in the first
 // stretch, or deep in a run of blocks.

@@ -13,7 +13,9 @@
 //   when it holds something to mark.
 // - Table lookups (tbl) classify bytes: an index past the table's end gives zero, so a table of
 //   the bytes below 32 says what a byte is among LF, CR, Ctrl-Z and zero in one instruction,
-//   and one of the bytes from 0x40 to 0x7f which of them are letters.
+//   and one of the bytes from 0x40 to 0x7f which of them are letters. They fetch bytes too: in
+//   lines that end in CR LF against LF, each byte's match, 16 bytes of the LF side at a time,
+//   whose matches lie in 32 bytes of the other side (crLfHalf).
 #include "scan/forms.h"
 #include "scan/neon_lanes.h"
 #include "scan/skip.h"
@@ -84,15 +86,15 @@ inline uint8x16x2_t breakTable(bool zeroToo) {
 
 // 0x20 for each letter from 0x40 to 0x7f (A-Z, a-z), zero for the other bytes there: looked up
 // with the byte's 0x40 bit flipped, which puts 0x40-0x7f first and every other byte past the end.
+// Loaded from memory, in one instruction on aarch64: a table made of constants is made again
+// in each round of a loop that needs it, in six (the CR LF halves with /C).
 inline uint8x16x4_t letterBits() {
-  uint8x16x4_t t;
-  const Bytes upperFirst = {0, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32};
-  const Bytes upperRest = {32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 0, 0, 0, 0, 0};
-  t.val[0] = upperFirst;  // 0x40-0x4f: @ A-O
-  t.val[1] = upperRest;   // 0x50-0x5f: P-Z [ \ ] ^ _
-  t.val[2] = upperFirst;  // 0x60-0x6f: ` a-o
-  t.val[3] = upperRest;   // 0x70-0x7f: p-z { | } ~ DEL
-  return t;
+  static const uint8_t kLetters[64] = {
+      0,  32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32,  // 0x40-0x4f: @ A-O
+      32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 0,  0,  0,  0,  0,   // 0x50-0x5f: P-Z [ \ ] ^ _
+      0,  32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32,  // 0x60-0x6f: ` a-o
+      32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 32, 0,  0,  0,  0,  0};  // 0x70-0x7f: p-z { | } ~ DEL
+  return load64(kLetters);
 }
 
 // Nonzero where x and y are not the same: not equal, or with foldCase not the same letter in
@@ -103,20 +105,15 @@ inline Bytes differ16(Bytes x, Bytes y, bool foldCase, const uint8x16x4_t& lette
   return vbicq_u8(d, letterBitsOf(x, letters));
 }
 
-// The sums of v's bytes up to each byte, its own included (modulo 256).
-inline Bytes sumsUpTo(Bytes v) {
-  const Bytes zero = vdupq_n_u8(0);
-  v = vaddq_u8(v, vextq_u8(zero, v, 15));  // each byte plus the one before
-  v = vaddq_u8(v, vextq_u8(zero, v, 14));
-  v = vaddq_u8(v, vextq_u8(zero, v, 12));
-  return vaddq_u8(v, vextq_u8(zero, v, 8));
-}
-
-// The sums of v's bytes up to each byte, its own included (modulo 256), in each group of 8.
-inline Bytes sumsUpToInGroups(Bytes v) {
-  v = vaddq_u8(v, vreinterpretq_u8_u64(vshlq_n_u64(vreinterpretq_u64_u8(v), 8)));
-  v = vaddq_u8(v, vreinterpretq_u8_u64(vshlq_n_u64(vreinterpretq_u64_u8(v), 16)));
-  return vaddq_u8(v, vreinterpretq_u8_u64(vshlq_n_u64(vreinterpretq_u64_u8(v), 32)));
+// The LFs up to each byte, its own included, where lf is all ones at each LF and zero elsewhere:
+// a multiplication adds them up in each group of 4 bytes, a multiply-add adds the sum of each
+// first 4 to the next 4, and an add that of the first 8 to the last 8.
+inline Bytes lfsUpTo(Bytes lf) {
+  const uint32x4_t eachByte = vdupq_n_u32(0x01010101);
+  uint32x4_t fours = vmulq_u32(vreinterpretq_u32_u8(vshrq_n_u8(lf, 7)), eachByte);
+  uint64x2_t fourth = vreinterpretq_u64_u32(vshrq_n_u32(fours, 24));
+  uint32x4_t carried = vreinterpretq_u32_u64(vshlq_n_u64(fourth, 32));
+  return addEighthToLastEight(vreinterpretq_u8_u32(vmlaq_u32(fours, carried, eachByte)));
 }
 
 // The first LF, CR, Ctrl-Z (and with zeroToo zero byte) of [p, limit), or limit. Where there
@@ -262,79 +259,46 @@ struct NeonScan : SameBlockBytesIf<kSameBlockBytesOfNeon> {
   }
   static int count(Mask m) { return __builtin_popcountll(m); }
 
-  static_assert(kVector == 32, "two registers of the LF side for a vector");
-  static_assert(2 * kVector == 64, "its matches lie in the 64 bytes of a lookup's four registers");
+  static_assert(kVector == 2 * 16, "two registers of the LF side for a vector");
   // Only for a line that may reach kMaxPiece in crLfVectors.
   static uint32_t bytesOf(const char* a, char c) {
     return bits32(vceqq_u8(load16(a), splat(c)), vceqq_u8(load16(a + 16), splat(c)));
   }
-  // Byte j of the vector at l stands for byte j + d of the 64 at c, d being the LFs of the
-  // vector up to byte j, its own included: the byte a lookup in those 64 fetches. Where byte j
-  // is an LF, byte j + d - 1 must be its CR. The vector is loaded dealt over two registers
-  // (byte 2 i + k is byte i of register k), so that one sum of 16 lanes counts the LFs up to
-  // each odd byte, and one subtraction those up to each even byte.
+  // Byte j of the vector at l stands for byte j + d of crText from c, d being the LFs of the
+  // vector up to byte j, its own included: where byte j is an LF, byte j + d - 1 must be its CR.
+  // The vector is taken in two halves of 16 bytes, the bytes of the second from 16 + D on from
+  // c, D being the LFs of the first; each half's lie in 32 bytes, as a lookup takes them, and
+  // the last of the second's is byte 63 from c at most, as crLfVectors allows.
+  static_assert(16 + 16 + 32 <= 2 * kVector, "the second half's 32 bytes of crText");
   static VectorTaken crLfVectorAnyLfs(const char* c, const char* l, bool foldCase) {
-    if constexpr (!kAArch64) return crLfVectorInGroups(c, l, foldCase);
-    const uint8x16x4_t letters = letterBits();
-    const Bytes evens = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30};
-    const Bytes odds = {1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31};
-    uint8x16x4_t crBytes = load64(c);
-    uint8x16x2_t y = vld2q_u8(reinterpret_cast<const uint8_t*>(l));
-    Bytes lf[2] = {vceqq_u8(y.val[0], splat('\n')), vceqq_u8(y.val[1], splat('\n'))};  // -1
-    Bytes minusOdd = sumsUpTo(vaddq_u8(lf[0], lf[1]));  // minus the LFs up to byte 2 i + 1
-    Bytes minusEven = vsubq_u8(minusOdd, lf[1]);        // and up to byte 2 i
-    Bytes at[2] = {vsubq_u8(evens, minusEven), vsubq_u8(odds, minusOdd)};
-    Bytes bad = vdupq_n_u8(0);
-    for (int k = 0; k < 2; ++k) {
-      Bytes match = lookup64(crBytes, at[k]);
-      Bytes before = lookup64(crBytes, vsubq_u8(at[k], vdupq_n_u8(1)));
-      Bytes noCr = vandq_u8(lf[k], veorq_u8(before, splat('\r')));
-      Bytes ctrlZ = vceqq_u8(y.val[k], splat(0x1a));
-      bad = vorrq_u8(bad,
-                     vorrq_u8(differ16(y.val[k], match, foldCase, letters), vorrq_u8(noCr, ctrlZ)));
-    }
-    size_t lfs = vgetq_lane_u8(vreinterpretq_u8_s8(vnegq_s8(vreinterpretq_s8_u8(minusOdd))), 15);
-    return VectorTaken{!anySet(bad), lfs};
+    size_t first, second;
+    if (!crLfHalf(c, load16(l), foldCase, first)) return VectorTaken{false, 0};
+    bool same = crLfHalf(c + 16 + first, load16(l + 16), foldCase, second);
+    return VectorTaken{same, first + second};
   }
-  // As crLfVectorAnyLfs, for AArch32, whose lookups in 64 bytes take four table instructions
-  // and more registers than it has: the vector taken as four groups of 8 bytes. Group g's
-  // matches lie in the 16 bytes of c that begin at 8 g + D, D being the LFs of the groups before
-  // it: byte j of the group fetches byte j + e of them, e (at most 8) being the group's LFs up to
-  // byte j, its own included, and an LF's CR byte j + e - 1, which is never below 0. So each
-  // group is looked up in a load of 16 bytes of its own, the last of which ends 64 bytes on from
-  // c at most (8 g + D being 48 at most), as crLfVectors allows.
-  static VectorTaken crLfVectorInGroups(const char* c, const char* l, bool foldCase) {
-    static_assert(kVector == 4 * 8, "four groups of 8 bytes");
+  // True where the 16 bytes y of the LF side are the same as their matches from c and each LF
+  // has its CR, and no byte is a Ctrl-Z; lfs gets their LFs. Byte j's match is byte j + e from
+  // c, e being the LFs of y up to byte j, its own included (16 at most), and an LF's CR byte
+  // j + e - 1. A half that holds no LF or Ctrl-Z and is the same as the 16 bytes at c, as most
+  // are, is told by one test.
+  static bool crLfHalf(const char* c, Bytes y, bool foldCase, size_t& lfs) {
     const uint8x16x4_t letters = letterBits();
-    const Bytes inGroup = {0, 1, 2, 3, 4, 5, 6, 7, 0, 1, 2, 3, 4, 5, 6, 7};
-    Bytes y[2] = {load16(l), load16(l + 16)};
-    Bytes lf[2], minusUpTo[2];  // -1 for an LF; minus the LFs of its group up to each byte
-    for (int k = 0; k < 2; ++k) {
-      lf[k] = vceqq_u8(y[k], splat('\n'));
-      minusUpTo[k] = sumsUpToInGroups(lf[k]);
+    // LF and Ctrl-Z, the two bytes that are 0x0a but for bit 4.
+    Bytes lfOrCtrlZ = vceqq_u8(vandq_u8(y, splat(~0x10)), splat('\n'));
+    if (!anySet(vorrq_u8(lfOrCtrlZ, differ16(y, load16(c), foldCase, letters)))) {
+      lfs = 0;
+      return true;
     }
-    size_t before[4];  // the LFs of the groups before each
-    before[0] = 0;
-    before[1] = static_cast<size_t>(-vgetq_lane_s8(vreinterpretq_s8_u8(minusUpTo[0]), 7));
-    before[2] =
-        before[1] - static_cast<size_t>(vgetq_lane_s8(vreinterpretq_s8_u8(minusUpTo[0]), 15));
-    before[3] =
-        before[2] - static_cast<size_t>(vgetq_lane_s8(vreinterpretq_s8_u8(minusUpTo[1]), 7));
-    size_t lfs =
-        before[3] - static_cast<size_t>(vgetq_lane_s8(vreinterpretq_s8_u8(minusUpTo[1]), 15));
-    Bytes bad = vdupq_n_u8(0);
-    for (int k = 0; k < 2; ++k) {
-      Bytes at = vsubq_u8(inGroup, minusUpTo[k]);
-      Bytes atCr = vaddq_u8(at, lf[k]);  // an LF's CR; the other lanes are not looked at
-      Bytes low = load16(c + 16 * k + before[2 * k]),
-            high = load16(c + 16 * k + 8 + before[2 * k + 1]);
-      Bytes match = lookupHalves(low, high, at), cr = lookupHalves(low, high, atCr);
-      Bytes noCr = vandq_u8(lf[k], veorq_u8(cr, splat('\r')));
-      Bytes ctrlZ = vceqq_u8(y[k], splat(0x1a));
-      bad =
-          vorrq_u8(bad, vorrq_u8(differ16(y[k], match, foldCase, letters), vorrq_u8(noCr, ctrlZ)));
-    }
-    return VectorTaken{!anySet(bad), lfs};
+    const Bytes lanes = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    Bytes lf = vceqq_u8(y, splat('\n'));
+    Bytes upTo = lfsUpTo(lf);
+    lfs = vgetq_lane_u8(upTo, 15);
+    Bytes at = vaddq_u8(lanes, upTo), match, cr;
+    lookupTwiceIn32(c, at, vaddq_u8(at, lf), match, cr);
+    // A Ctrl-Z counts no LF, so its CR is its own match: a Ctrl-Z where the two are the same,
+    // which is no CR. It fails the half as a difference would.
+    Bytes noCr = vandq_u8(lfOrCtrlZ, veorq_u8(cr, splat('\r')));
+    return !anySet(vorrq_u8(differ16(y, match, foldCase, letters), noCr));
   }
   static const char* findSpecial(const char* p, const char* limit) {
     return findFirst<true>(p, limit);

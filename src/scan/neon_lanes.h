@@ -4,8 +4,9 @@
 // sets have: AArch64's table lookups of 16 lanes in 32 and 64 bytes, its pairwise add of two
 // whole registers, its sums and maxima across a register and its load of four registers. On
 // AArch32 (armhf) each is made of the instructions that set has, on halves of 8 lanes; the form
-// itself is written once, over these. Both have a lookup of 8 lanes in a table of 16 bytes
-// (lookupHalves), which the form's AArch32 way with CR LF lines is built on.
+// itself is written once, over these. Where the compiler would move halves about to make the
+// registers that an AArch32 instruction takes (a table of four halves in a row, a half added to
+// in place), those few instructions are written out.
 
 #include <arm_neon.h>
 #include <stdint.h>
@@ -19,14 +20,20 @@ constexpr bool kAArch64 = true;
 inline Bytes lookup32(uint8x16x2_t table, Bytes at) {
   return vqtbl2q_u8(table, at);
 }
-inline Bytes lookup64(uint8x16x4_t table, Bytes at) {
-  return vqtbl4q_u8(table, at);
-}
 inline Bytes pairSums(Bytes a, Bytes b) {
   return vpaddq_u8(a, b);
 }
-inline Bytes lookupHalves(Bytes low, Bytes high, Bytes at) {
-  return vcombine_u8(vqtbl1_u8(low, vget_low_u8(at)), vqtbl1_u8(high, vget_high_u8(at)));
+// The lanes of at and of atToo looked up in the 32 bytes at p.
+inline void lookupTwiceIn32(const char* p, Bytes at, Bytes atToo, Bytes& r, Bytes& rToo) {
+  uint8x16x2_t table = vld1q_u8_x2(reinterpret_cast<const uint8_t*>(p));
+  r = vqtbl2q_u8(table, at);
+  rToo = vqtbl2q_u8(table, atToo);
+}
+// v with its byte 7 added to each of bytes 8 to 15: looked up for those, and zero (an index past
+// the table) for the first 8.
+inline Bytes addEighthToLastEight(Bytes v) {
+  const Bytes eighth = {255, 255, 255, 255, 255, 255, 255, 255, 7, 7, 7, 7, 7, 7, 7, 7};
+  return vaddq_u8(v, vqtbl1q_u8(v, eighth));
 }
 inline unsigned sumOfBytes(Bytes v) {
   return vaddlvq_u8(v);
@@ -61,25 +68,23 @@ inline Bytes lookup32(uint8x16x2_t table, Bytes at) {
   uint8x8x4_t t = halves(table);
   return vcombine_u8(vtbl4_u8(t, vget_low_u8(at)), vtbl4_u8(t, vget_high_u8(at)));
 }
-// Lanes 0-7 looked up in the 16 bytes of low, lanes 8-15 in those of high: by vtbl on their
-// halves, written out so that no half is moved to make the pairs that vtbl takes.
-inline Bytes lookupHalves(Bytes low, Bytes high, Bytes at) {
-  Bytes r;
-  asm("vtbl.8 %e0, {%e1, %f1}, %e3\n\tvtbl.8 %f0, {%e2, %f2}, %f3"
-      : "=&w"(r)
-      : "w"(low), "w"(high), "w"(at));
-  return r;
+// The lanes of at and of atToo looked up in the 32 bytes at p, by vtbl on their four halves:
+// loaded by the statement into registers of its own, so that no table is moved into the four
+// registers in a row that vtbl takes.
+inline void lookupTwiceIn32(const char* p, Bytes at, Bytes atToo, Bytes& r, Bytes& rToo) {
+  uint8x16x2_t table;
+  asm("vld1.8 %h2, [%3]\n\t"
+      "vtbl.8 %e0, %h2, %e4\n\tvtbl.8 %f0, %h2, %f4\n\t"
+      "vtbl.8 %e1, %h2, %e5\n\tvtbl.8 %f1, %h2, %f5"
+      : "=&w"(r), "=&w"(rToo), "=&w"(table)
+      : "r"(p), "w"(at), "w"(atToo), "m"(*reinterpret_cast<const char(*)[32]>(p)));
 }
-// The first 32 bytes by vtbl4, the others by vtbx4, which keeps a lane whose index (less 32)
-// lies past its table: those below 32 wrap round to 224 and more.
-inline Bytes lookup64(uint8x16x4_t table, Bytes at) {
-  uint8x16x2_t first = {{table.val[0], table.val[1]}}, second = {{table.val[2], table.val[3]}};
-  uint8x8x4_t low = halves(first), high = halves(second);
-  uint8x8_t atLow = vget_low_u8(at), atHigh = vget_high_u8(at);
-  const uint8x8_t thirtyTwo = vdup_n_u8(32);
-  uint8x8_t r0 = vtbx4_u8(vtbl4_u8(low, atLow), high, vsub_u8(atLow, thirtyTwo));
-  uint8x8_t r1 = vtbx4_u8(vtbl4_u8(low, atHigh), high, vsub_u8(atHigh, thirtyTwo));
-  return vcombine_u8(r0, r1);
+// v with its byte 7 added to each of bytes 8 to 15: to its high half in place, which the
+// compiler would move out and back.
+inline Bytes addEighthToLastEight(Bytes v) {
+  uint8x8_t eighth;
+  asm("vdup.8 %P1, %e0[7]\n\tvadd.i8 %f0, %f0, %P1" : "+w"(v), "=&w"(eighth));
+  return v;
 }
 inline Bytes pairSums(Bytes a, Bytes b) {
   return vcombine_u8(vpadd_u8(vget_low_u8(a), vget_high_u8(a)),
@@ -89,10 +94,13 @@ inline unsigned sumOfBytes(Bytes v) {
   uint64x2_t sums = vpaddlq_u32(vpaddlq_u16(vpaddlq_u8(v)));
   return static_cast<unsigned>(vgetq_lane_u64(sums, 0) + vgetq_lane_u64(sums, 1));
 }
-// The two halves or-ed, and the larger of its two 32-bit lanes.
+// The two halves or-ed, moved to two core registers and or-ed there, which sets the flags: the
+// compiler would take a maximum first, or pass them through memory.
 inline bool anySet(Bytes v) {
-  uint32x2_t either = vreinterpret_u32_u8(vorr_u8(vget_low_u8(v), vget_high_u8(v)));
-  return vget_lane_u32(vpmax_u32(either, either), 0) != 0;
+  uint8x8_t either = vorr_u8(vget_low_u8(v), vget_high_u8(v));
+  uint32_t low, high;
+  asm("vmov %0, %1, %P2" : "=r"(low), "=r"(high) : "w"(either));
+  return (low | high) != 0;
 }
 inline uint8x16x4_t load64(const void* p) {
   const uint8_t* b = static_cast<const uint8_t*>(p);
