@@ -343,12 +343,13 @@ struct WordScan {
   // less. They are the aligned words that hold the word's byte before and its last byte, so that
   // no shift is a word's width: l's byte before is the LF side's too, the LF of the CR LF there.
   struct LfWords {
-    const char* base;  // where words load from any address, l less k; else the aligned word that
-                       // holds the last byte of the word at k, less k
-    W low = 0;         // the aligned word before that, without its first byte
-    W high = 0;        // the aligned word at base + k, as word(k) loaded it
-    size_t down = 0;   // the word is low >> down | high << up; down + up = kWordBits - 8
-    size_t up = 0;
+    // Where words load from any address, l less k; else the aligned word that holds the last
+    // byte of the word at k, less k.
+    const char* base;
+    W low = 0;          // the aligned word before that, without its first byte
+    W high = 0;         // the aligned word at base + k, as word(k) loaded it
+    unsigned down = 0;  // the word is low >> down | high << up; down + up = kWordBits - 8
+    unsigned up = 0;
     // The bytes at l, c's word at k the next to come.
     LfWords(const char* l, size_t k) : base(l - k) {
       if constexpr (kLoadsAnywhere) return;
@@ -356,7 +357,7 @@ struct WordScan {
       size_t off = reinterpret_cast<uintptr_t>(before) % kWord;
       low = loadAligned(before - off) >> 8;
       base = before - off + kWord - k;
-      down = 8 * off;
+      down = 8 * static_cast<unsigned>(off);
       up = kWordBits - 8 - down;
     }
     W word(size_t k) {
@@ -417,17 +418,21 @@ struct WordScan {
     }
     return dropWordsOf<checked>(c, l, foldCase, crs, [c](size_t k) { return load(c + k); });
   }
+  __attribute__((always_inline)) static W rare(W v) {
+    if constexpr (kWideRegisters) return inRegister(v);
+    return v;
+  }
   // As dropWords, c's word at k (each k in turn) given by wordAt(k).
   template <bool checked, typename WordAt>
   __attribute__((always_inline)) static bool dropWordsOf(const char* c, LfWords& l, bool foldCase,
                                                          uint64_t& crs, WordAt wordAt) {
     // The constants of the tests below, kept in registers: the compiler would otherwise make
-    // them anew in each word's rare path.
-    const W ones = inRegister(kOnes), highs = inRegister(kHighs);
-    const W below = inRegister(kOnes * 0x1b), crBytes = inRegister(kOnes * '\r');
-    const W ctrlZBytes = inRegister(kOnes * 0x1a);
-    W ctrlZs = 0;  // holds(x, Ctrl-Z) of the words with a byte below 0x1B, or-ed
-    crs = 0;
+    // them anew in each word's rare path. Those of the rare paths alone only where registers
+    // are many: on ARMv5 they would push the words' values out to memory.
+    const W highs = inRegister(kHighs), below = inRegister(kOnes * 0x1b);
+    const W ones = rare(kOnes), crBytes = rare(kOnes * '\r'), ctrlZBytes = rare(kOnes * 0x1a);
+    const W lfBytes = checked ? rare(kOnes * '\n') : 0;
+    uint64_t crsHere = 0;  // crs, in a register: c's bytes might be its own
 #pragma GCC unroll 16
     for (size_t k = 0; k < kWideVector; k += kWord) {
       W x = wordAt(k), y = l.word(k);
@@ -440,17 +445,20 @@ struct WordScan {
         continue;
       }
       W ctrlZ = x ^ ctrlZBytes, notCr = x ^ crBytes;
-      ctrlZs |= (ctrlZ - ones) & ~ctrlZ;
-      // A filter, holds(x, CR): exact in its lowest bit, and so where it has one alone.
+      if ((ctrlZ - ones) & ~ctrlZ & highs) return false;  // holds(x, Ctrl-Z)
+      // Filters, holds(x, CR) and holds(x, LF): exact in their lowest bits, and so where they
+      // have one alone. Where the CRs are checked, one set above that, which is there only
+      // above a CR or LF that is, fails the checks.
       W cr = (notCr - ones) & ~notCr & highs;
       if (checked) {
         // A CR before each LF, but where the LF is the word's first byte: its CR is the byte
         // before, or before c. An LF behind each CR, the next word's first byte for the last.
-        W lf = highsOf(x, Ctrl::kLf);
+        W notLf = x ^ lfBytes;
+        W lf = (notLf - ones) & ~notLf & highs;
         if ((lf & ~W{0x80}) != cr << 8) return false;
         if ((lf & 0x80) && k != 0 && c[k - 1] != Ctrl::kCr) return false;
         if ((cr >> (kWordBits - 1)) && c[k + kWord] != Ctrl::kLf) return false;
-        crs |= uint64_t{byteBits(cr)} << k;
+        crsHere |= uint64_t{byteBits(cr)} << k;
       }
       if (cr == 0) {
         if (differ(x, y, foldCase)) return false;
@@ -473,7 +481,7 @@ struct WordScan {
       }
     }
     l.nextVector();
-    if (ctrlZs & highs) return false;
+    crs = crsHere;
     // An LF after the vector, the next vector's first byte, which it does not look at itself,
     // has its CR before it.
     return !checked || c[kWideVector] != Ctrl::kLf || c[kWideVector - 1] == Ctrl::kCr;
@@ -486,8 +494,10 @@ struct WordScan {
     v.same = dropWords<true>(c, two, foldCase, v.crs);
     return v;
   }
-  // The vectors in turn, the LF side's words carried from one to the next.
-  static bool dropCrsBlock(const char* c, const char* l, uint64_t (&crs)[kDropBlock]) {
+  // The vectors in turn, the LF side's words carried from one to the next. Not inlined: in the
+  // line walk's loop, the compiler would keep the words' values in memory.
+  __attribute__((noinline)) static bool dropCrsBlock(const char* c, const char* l,
+                                                     uint64_t (&crs)[kDropBlock]) {
     LfWords two(l, 0);
     for (size_t k = 0; k < kDropBlock; ++k)
       if (!dropWords<true>(c + k * kWideVector, two, false, crs[k])) return false;
