@@ -440,7 +440,7 @@ struct WordScan {
       // from 0x9B up, which the word's path then rules out.
       W maybe = (x - below) & highs;
       if (!maybe || !(maybe & ~x)) {
-        if (differ(x, y, foldCase)) return false;
+        if (__builtin_expect(differ(x, y, foldCase) != 0, 0)) return false;
         l.pass();
         continue;
       }
