@@ -418,7 +418,8 @@ struct WordScan {
     }
     return dropWordsOf<checked>(c, l, foldCase, crs, [c](size_t k) { return load(c + k); });
   }
-  __attribute__((always_inline)) static W rare(W v) {
+  // v, kept in a register where registers are many (64-bit processors), else made where used.
+  __attribute__((always_inline)) static W inRegisterWhereMany(W v) {
     if constexpr (kWideRegisters) return inRegister(v);
     return v;
   }
@@ -430,14 +431,15 @@ struct WordScan {
     // them anew in each word's rare path. Those of the rare paths alone only where registers
     // are many: on ARMv5 they would push the words' values out to memory.
     const W highs = inRegister(kHighs), below = inRegister(kOnes * 0x1b);
-    const W ones = rare(kOnes), crBytes = rare(kOnes * '\r'), ctrlZBytes = rare(kOnes * 0x1a);
-    const W lfBytes = checked ? rare(kOnes * '\n') : 0;
+    const W ones = inRegisterWhereMany(kOnes), crBytes = inRegisterWhereMany(kOnes * '\r');
+    const W ctrlZBytes = inRegisterWhereMany(kOnes * 0x1a);
+    const W lfBytes = checked ? inRegisterWhereMany(kOnes * '\n') : 0;
     uint64_t crsHere = 0;  // crs, in a register: c's bytes might be its own
 #pragma GCC unroll 16
     for (size_t k = 0; k < kWideVector; k += kWord) {
       W x = wordAt(k), y = l.word(k);
-      // A filter of two steps, exact in text: nonzero where a byte is below 0x1B, and at a byte
-      // from 0x9B up, which the word's path then rules out.
+      // A filter of two steps, exact in text: set at each byte below 0x1B, and maybe at one from
+      // 0x9B up, or 0x1B just above one below, which holdsBelow(x, 0x1b), maybe & ~x, rules out.
       W maybe = (x - below) & highs;
       if (!maybe || !(maybe & ~x)) {
         if (__builtin_expect(differ(x, y, foldCase) != 0, 0)) return false;
@@ -447,8 +449,9 @@ struct WordScan {
       W ctrlZ = x ^ ctrlZBytes, notCr = x ^ crBytes;
       if ((ctrlZ - ones) & ~ctrlZ & highs) return false;  // holds(x, Ctrl-Z)
       // Filters, holds(x, CR) and holds(x, LF): exact in their lowest bits, and so where they
-      // have one alone. Where the CRs are checked, one set above that, which is there only
-      // above a CR or LF that is, fails the checks.
+      // have one alone; one set above that is a 0x0C just after a CR, or a 0x0B just after an
+      // LF. Where the CRs are checked, either fails the checks: a lone CR, which fails them
+      // anyway, or an LF and 0x0B, whose vector is then left to the line walk.
       W cr = (notCr - ones) & ~notCr & highs;
       if (checked) {
         // A CR before each LF, but where the LF is the word's first byte: its CR is the byte
