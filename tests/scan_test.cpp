@@ -823,6 +823,35 @@ TEST(SamePieces, FoldsEveryByteValueAgainstTheOne0x20Apart) {
   expectRuns(cases, true);
 }
 
+// Every byte value but LF, CR and Ctrl-Z is an ordinary character in CR LF lines against LF lines
+// too, with case folded or not: as each line's first and last character (just after an LF, just
+// before a CR) and in its middle, at every place of a word as the lines go on; and it differs
+// from a byte 0x40 apart there. The bytes from 0x9B up pass a two-step filter for those below
+// 0x1B, and 0x0B and 0x0C one for an LF or a CR just before them.
+TEST(SamePieces, PassesEveryOtherByteValueInCrLfLines) {
+  const std::string tailOne(300, '1'), tailTwo(300, '2');
+  const std::string text = linesOf(std::vector<size_t>(100, 50), "\n");
+  auto special = [](int c) { return c == '\n' || c == '\r' || c == 0x1a; };
+  std::vector<SkipCase> cases;
+  for (int x = 0; x < 256; ++x) {
+    if (special(x)) continue;
+    std::string lfs = text;
+    for (size_t line = 0; line < 100; ++line)
+      for (size_t at : {0, 23, 49}) lfs[line * 51 + at] = static_cast<char>(x);
+    const std::string name = "byte " + std::to_string(x) + ", CR LF against LF";
+    cases.push_back({name, withCrLf(lfs) + tailOne, lfs + tailTwo, {5200, 5100, 100}});
+    std::string changed = lfs;
+    const int y = special(x ^ 0x40) ? x ^ 0x41 : x ^ 0x40;
+    changed[60 * 51 + 23] = static_cast<char>(y);
+    cases.push_back({name + ", against " + std::to_string(y) + " in line 60",
+                     withCrLf(lfs) + tailOne,
+                     changed + tailTwo,
+                     {60 * 52, 60 * 51, 60}});
+  }
+  expectRuns(cases, false);
+  expectRuns(cases, true);
+}
+
 // Every byte value but LF, CR and Ctrl-Z is an ordinary character, in a block and in a stretch,
 // with case folded or not; LFs are counted wherever they stand in a block: one in each 16th
 // byte, or every byte an LF; a CR in each 16th byte is no Ctrl-Z, and a Ctrl-Z among them is.

@@ -402,17 +402,71 @@ struct WordScan {
     return countSparseBits(m);
   }
 
-  // The kWideVector bytes at c, a word at a time, against the bytes at l with c's CRs left out:
+  // The LF side of dropWords: word(k) is the word of l that c's word at k stands against, in
+  // memory order; pass() moves on by a word, passAllBut1() by a byte less, past a word of c with
+  // one CR; nextVector() moves k's origin to c's next vector. Where words load from any address,
+  // each is loaded where it lies. Elsewhere each aligned word is loaded once, and the word made
+  // of two, with shifts carried from one word to the next, which change where l moves by a byte
+  // less. They are the aligned words that hold the word's byte before and its last byte, so that
+  // no shift is a word's width: l's byte before is the LF side's too, the LF of the CR LF there.
+  struct LfWords {
+    // Where words load from any address, l less k; else the aligned word that holds the last
+    // byte of the word at k, less k.
+    const char* base;
+    W low = 0;          // the aligned word before that, without its first byte
+    W high = 0;         // the aligned word at base + k, as word(k) loaded it
+    unsigned down = 0;  // the word is low >> down | high << up; down + up = kWordBits - 8
+    unsigned up = 0;
+    // The bytes at l, c's word at k the next to come.
+    LfWords(const char* l, size_t k) : base(l - k) {
+      if constexpr (kLoadsAnywhere) return;
+      const char* before = l - 1;
+      size_t off = reinterpret_cast<uintptr_t>(before) % kWord;
+      low = loadAligned(before - off) >> 8;
+      base = before - off + kWord - k;
+      down = 8 * static_cast<unsigned>(off);
+      up = kWordBits - 8 - down;
+    }
+    W word(size_t k) {
+      if constexpr (kLoadsAnywhere) return load(base + k);
+      high = loadAligned(base + k);
+      return low >> down | high << up;
+    }
+    void pass() {
+      if constexpr (!kLoadsAnywhere) low = high >> 8;
+    }
+    void passAllBut1() {
+      if constexpr (kLoadsAnywhere) {
+        --base;
+        return;
+      }
+      if (down == 0) {  // the word after begins aligned: the same two words
+        down = kWordBits - 8;
+        up = 0;
+        base -= kWord;
+        return;
+      }
+      down -= 8;
+      up += 8;
+      pass();
+    }
+    void nextVector() { base += kWideVector; }
+    // Where the word at k begins, once the words before it are passed.
+    const char* at(size_t k) const {
+      return kLoadsAnywhere ? base + k : base + k - (kWord - 1) + down / 8;
+    }
+  };
+
+  // The kWideVector bytes at c, a word at a time, against the bytes of l with c's CRs left out:
   // with checked, each CR must have an LF behind it and each LF but one in c's first byte a CR
   // before it. A word with no byte below 0x1B is compared in place; one with a single CR, by
-  // the word with that byte taken out; one with more, byte by byte. Moves l past the bytes of l
-  // taken; the CRs' bits in crs, bit j for byte j.
+  // the word with that byte taken out; one with more, byte by byte. Moves l past the bytes
+  // taken, to c's next vector; the CRs' bits in crs, bit j for byte j. Returns at the first
+  // difference.
   template <bool checked>
-  __attribute__((always_inline)) static bool dropWords(const char* c, const char*& l, bool foldCase,
+  __attribute__((always_inline)) static bool dropWords(const char* c, LfWords& l, bool foldCase,
                                                        uint64_t& crs) {
-    // Where the CRs are checked, many vectors come one at a time: there the set-up below pays
-    // only over the 16 words of a vector of 32-bit ones (measured on ARMv5 and RISC-V).
-    if constexpr (!kLoadsAnywhere && (!checked || kWideVector / kWord >= 16)) {
+    if constexpr (!kLoadsAnywhere) {
       // c's words lie alike: each aligned word is loaded once, and where c is not aligned each
       // of its words is made of two, as load makes it.
       size_t off = reinterpret_cast<uintptr_t>(c) % kWord;
@@ -431,73 +485,101 @@ struct WordScan {
     }
     return dropWordsOf<checked>(c, l, foldCase, crs, [c](size_t k) { return load(c + k); });
   }
+  // v, kept in a register where registers are many (64-bit processors), else made where used.
+  __attribute__((always_inline)) static W inRegisterWhereMany(W v) {
+    if constexpr (kWideRegisters) return inRegister(v);
+    return v;
+  }
   // As dropWords, c's word at k (each k in turn) given by wordAt(k).
   template <bool checked, typename WordAt>
-  __attribute__((always_inline)) static bool dropWordsOf(const char* c, const char*& l,
-                                                         bool foldCase, uint64_t& crs,
-                                                         WordAt wordAt) {
-    W bad = 0, lastCr = 0;
-    crs = 0;
-#pragma GCC unroll 2
+  __attribute__((always_inline)) static bool dropWordsOf(const char* c, LfWords& l, bool foldCase,
+                                                         uint64_t& crs, WordAt wordAt) {
+    // The constants of the tests below, kept in registers: the compiler would otherwise make
+    // them anew in each word's rare path. Those of the rare paths alone only where registers
+    // are many: on ARMv5 they would push the words' values out to memory.
+    const W highs = inRegister(kHighs), below = inRegister(kOnes * 0x1b);
+    const W ones = inRegisterWhereMany(kOnes), crBytes = inRegisterWhereMany(kOnes * '\r');
+    const W ctrlZBytes = inRegisterWhereMany(kOnes * 0x1a);
+    const W lfBytes = checked ? inRegisterWhereMany(kOnes * '\n') : 0;
+    uint64_t crsHere = 0;  // crs, in a register: c's bytes might be its own
+#pragma GCC unroll 16
     for (size_t k = 0; k < kWideVector; k += kWord) {
-      W x = wordAt(k);
-      if (!holdsBelow(x, 0x1b)) {
-        bad |= differ(x, load(l), foldCase);
-        if (checked) bad |= lastCr >> (kWordBits - 8);  // the LF of a CR in the word before
-        lastCr = 0;
-        l += kWord;
+      W x = wordAt(k), y = l.word(k);
+      // A filter of two steps, exact in text: set at each byte below 0x1B, and maybe at one from
+      // 0x9B up, or 0x1B just above one below, which holdsBelow(x, 0x1b), maybe & ~x, rules out.
+      W maybe = (x - below) & highs;
+      if (!maybe || !(maybe & ~x)) {
+        if (__builtin_expect(differ(x, y, foldCase) != 0, 0)) return false;
+        l.pass();
         continue;
       }
-      W cr = highsOf(x, Ctrl::kCr);
+      W ctrlZ = x ^ ctrlZBytes, notCr = x ^ crBytes;
+      if ((ctrlZ - ones) & ~ctrlZ & highs) return false;  // holds(x, Ctrl-Z)
+      // Filters, holds(x, CR) and holds(x, LF): exact in their lowest bits, and so where they
+      // have one alone; one set above that is a 0x0C just after a CR, or a 0x0B just after an
+      // LF. Where the CRs are checked, either fails the checks: a lone CR, which fails them
+      // anyway, or an LF and 0x0B, whose vector is then left to the line walk.
+      W cr = (notCr - ones) & ~notCr & highs;
       if (checked) {
-        // An LF behind each CR, also the next word's first byte; a CR before each LF.
-        W lf = highsOf(x, Ctrl::kLf);
-        if (k == 0) lf &= ~W{0x80};
-        bad |= lf ^ (cr << 8 | lastCr >> (kWordBits - 8));
-        lastCr = cr;
-        crs |= uint64_t{byteBits(cr)} << k;
+        // A CR before each LF, but where the LF is the word's first byte: its CR is the byte
+        // before, or before c. An LF behind each CR, the next word's first byte for the last.
+        W notLf = x ^ lfBytes;
+        W lf = (notLf - ones) & ~notLf & highs;
+        if ((lf & ~W{0x80}) != cr << 8) return false;
+        if ((lf & 0x80) && k != 0 && c[k - 1] != Ctrl::kCr) return false;
+        if ((cr >> (kWordBits - 1)) && c[k + kWord] != Ctrl::kLf) return false;
+        crsHere |= uint64_t{byteBits(cr)} << k;
       }
-      bad |= highsOf(x, Ctrl::kCtrlZ);
       if (cr == 0) {
-        bad |= differ(x, load(l), foldCase);
-        l += kWord;
+        if (differ(x, y, foldCase)) return false;
+        l.pass();
       } else if ((cr & (cr - 1)) == 0) {
         // One CR: the bytes above it move down by one over it, and the top byte is left out.
-        W below = (cr >> 7) - 1;
-        W kept = (x & below) | (x >> 8 & ~below);
-        bad |= differ(kept, load(l), foldCase) & (~W{0} >> 8);
-        l += kWord - 1;
+        W under = (cr >> 7) - 1;
+        W kept = (x & under) | (x >> 8 & ~under);
+        if (differ(kept, y, foldCase) & (~W{0} >> 8)) return false;
+        l.passAllBut1();
       } else {
+        const char* two = l.at(k);
         for (size_t i = 0; i < kWord; ++i) {
           char b = c[k + i];
           if (b == Ctrl::kCr) continue;
-          char a = *l++;
-          bad |= foldCase ? W(upperByte(a) != upperByte(b)) : W(a != b);
+          char a = *two++;
+          if (foldCase ? upperByte(a) != upperByte(b) : a != b) return false;
         }
+        l = LfWords(two, k + kWord);
       }
     }
-    // The byte after the vector is an LF just where its last byte is a CR: the next vector's
-    // first byte, which it does not look at itself.
-    if (checked && ((lastCr >> (kWordBits - 1)) != 0) != (c[kWideVector] == Ctrl::kLf)) bad |= 1;
-    return bad == 0;
+    l.nextVector();
+    crs = crsHere;
+    // An LF after the vector, the next vector's first byte, which it does not look at itself,
+    // has its CR before it.
+    return !checked || c[kWideVector] != Ctrl::kLf || c[kWideVector - 1] == Ctrl::kCr;
   }
 
-  static DroppedCrs dropCrs(const char* c, const char* l, bool foldCase) {
+  __attribute__((always_inline)) static DroppedCrs dropCrs(const char* c, const char* l,
+                                                           bool foldCase) {
     DroppedCrs v;
-    v.same = dropWords<true>(c, l, foldCase, v.crs);
+    LfWords two(l, 0);
+    v.same = dropWords<true>(c, two, foldCase, v.crs);
     return v;
   }
-  static bool dropCrsBlock(const char* c, const char* l, uint64_t (&crs)[kDropBlock]) {
+  // The vectors in turn, the LF side's words carried from one to the next. Not inlined: in the
+  // line walk's loop, the compiler would keep the words' values in memory.
+  __attribute__((noinline)) static bool dropCrsBlock(const char* c, const char* l,
+                                                     uint64_t (&crs)[kDropBlock]) {
+    LfWords two(l, 0);
     for (size_t k = 0; k < kDropBlock; ++k)
-      if (!dropWords<true>(c + k * kWideVector, l, false, crs[k])) return false;
+      if (!dropWords<true>(c + k * kWideVector, two, false, crs[k])) return false;
     return true;
   }
 
-  static KeptBytes dropAllCrs(const char* c, const char* l, bool foldCase) {
-    const char* const from = l;
+  __attribute__((always_inline)) static KeptBytes dropAllCrs(const char* c, const char* l,
+                                                             bool foldCase) {
     uint64_t crs;
-    bool same = dropWords<false>(c, l, foldCase, crs);
-    return KeptBytes{static_cast<size_t>(l - from), same};
+    LfWords two(l, 0);
+    bool same = dropWords<false>(c, two, foldCase, crs);
+    return KeptBytes{static_cast<size_t>(two.at(0) - l), same};
   }
 
   static const char* findSpecial(const char* p, const char* limit) {
