@@ -220,9 +220,9 @@ struct InStep {
     return at;
   }
   // A form with a long block (Scan::kLongBlock bytes, a few blocks: sameLongBlockBytes) takes a
-  // run that has lasted one long block by long blocks, which spares it set-ups and tests, and a
-  // run that ends sooner pays for none; the rest of a run, and the long block where it ends, go
-  // by blocks.
+  // run that has lasted half a long block by long blocks, which spares it set-ups and tests; a
+  // run that ends sooner pays for none, and one that ends in its first long block for at most
+  // twice what it had taken. The rest of a run, and the long block where it ends, go by blocks.
   static StepRun sameLines(const char* one, const char* two, size_t avail) {
     if (avail < kLfAhead || !lfAhead(one)) return inStep(one, two, avail);
     size_t at = 0;
@@ -230,8 +230,8 @@ struct InStep {
       while (avail - at >= kBlock && Scan::sameBlockBytes(one + at, two + at, foldCase))
         at += kBlock;
     } else {
-      at = sameBlocks(one, two, avail, 0, Scan::kLongBlock);
-      if (at == Scan::kLongBlock) {
+      at = sameBlocks(one, two, avail, 0, Scan::kLongBlock / 2);
+      if (at == Scan::kLongBlock / 2) {
         while (avail - at >= Scan::kLongBlock &&
                Scan::sameLongBlockBytes(one + at, two + at, foldCase))
           at += Scan::kLongBlock;
