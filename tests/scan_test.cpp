@@ -994,21 +994,31 @@ std::vector<size_t> pieceEnds(const std::string& s) {
   return ends;
 }
 
-// Piece k of s, which ends at ends[k], without its CRs.
-void pieceAt(const std::string& s, const std::vector<size_t>& ends, size_t k, std::string& piece) {
-  piece.clear();
-  for (size_t i = k == 0 ? 0 : ends[k - 1]; i < ends[k]; ++i)
-    if (s[i] != '\r') piece += s[i];
+// Whether piece k of one (ending at endsOne[k]) and of two are the same, as modelSame says of
+// them without their CRs: compared in place, the CRs passed over, each up to a zero byte.
+bool samePieceAt(const std::string& one, const std::vector<size_t>& endsOne, const std::string& two,
+                 const std::vector<size_t>& endsTwo, size_t k, bool fold) {
+  size_t i = k == 0 ? 0 : endsOne[k - 1], j = k == 0 ? 0 : endsTwo[k - 1];
+  for (;;) {
+    while (i < endsOne[k] && one[i] == '\r') ++i;
+    while (j < endsTwo[k] && two[j] == '\r') ++j;
+    const bool endOne = i == endsOne[k] || one[i] == '\0';
+    const bool endTwo = j == endsTwo[k] || two[j] == '\0';
+    if (endOne || endTwo) return endOne && endTwo;
+    char p = one[i++], q = two[j++];
+    if (fold) {
+      if (p >= 'a' && p <= 'z') p -= 0x20;
+      if (q >= 'a' && q <= 'z') q -= 0x20;
+    }
+    if (p != q) return false;
+  }
 }
 
 ModelPieces modelOf(const std::string& one, const std::string& two, bool fold) {
   ModelPieces m{pieceEnds(one), pieceEnds(two), 0};
-  std::string a, b;
-  for (; m.same < m.endOne.size() && m.same < m.endTwo.size(); ++m.same) {
-    pieceAt(one, m.endOne, m.same, a);
-    pieceAt(two, m.endTwo, m.same, b);
-    if (!modelSame(a, b, fold)) break;
-  }
+  while (m.same < m.endOne.size() && m.same < m.endTwo.size() &&
+         samePieceAt(one, m.endOne, two, m.endTwo, m.same, fold))
+    ++m.same;
   return m;
 }
 
