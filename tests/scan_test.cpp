@@ -1005,12 +1005,7 @@ bool samePieceAt(const std::string& one, const std::vector<size_t>& endsOne, con
     const bool endOne = i == endsOne[k] || one[i] == '\0';
     const bool endTwo = j == endsTwo[k] || two[j] == '\0';
     if (endOne || endTwo) return endOne && endTwo;
-    char p = one[i++], q = two[j++];
-    if (fold) {
-      if (p >= 'a' && p <= 'z') p -= 0x20;
-      if (q >= 'a' && q <= 'z') q -= 0x20;
-    }
-    if (p != q) return false;
+    if (!modelSameChar(one[i++], two[j++], fold)) return false;
   }
 }
 

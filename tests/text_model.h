@@ -45,18 +45,21 @@ inline std::string modelText(const std::string& piece) {
   return piece.substr(0, piece.find('\0'));
 }
 
+// Whether two characters are the same, with ignoreCase a-z taken as A-Z.
+inline bool modelSameChar(char p, char q, bool ignoreCase) {
+  if (ignoreCase) {
+    if (p >= 'a' && p <= 'z') p -= 0x20;
+    if (q >= 'a' && q <= 'z') q -= 0x20;
+  }
+  return p == q;
+}
+
 inline bool modelSame(const std::string& a, const std::string& b, bool ignoreCase) {
   // modelText of each, compared in place.
   const size_t n = std::min(a.find('\0'), a.size()), m = std::min(b.find('\0'), b.size());
   if (n != m) return false;
-  for (size_t i = 0; i < n; ++i) {
-    char p = a[i], q = b[i];
-    if (ignoreCase) {
-      if (p >= 'a' && p <= 'z') p -= 0x20;
-      if (q >= 'a' && q <= 'z') q -= 0x20;
-    }
-    if (p != q) return false;
-  }
+  for (size_t i = 0; i < n; ++i)
+    if (!modelSameChar(a[i], b[i], ignoreCase)) return false;
   return true;
 }
 

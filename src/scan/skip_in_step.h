@@ -227,6 +227,7 @@ struct InStep {
     if (avail < kLfAhead || !lfAhead(one)) return inStep(one, two, avail);
     size_t at = 0;
     if constexpr (Scan::kLongBlock == 0) {
+      // The loop of sameBlocks without its bound, which costs AVX2's equal text 4 %.
       while (avail - at >= kBlock && Scan::sameBlockBytes(one + at, two + at, foldCase))
         at += kBlock;
     } else {

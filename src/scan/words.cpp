@@ -341,21 +341,24 @@ struct WordScan {
   // the exact test, as it does one with a Ctrl-Z (0x80 to 0xC0 hold no letter by that test).
   template <size_t n>
   static bool sameBytesFolded(const char* one, const char* two) {
-    if constexpr (kArm32) return sameBytesFoldedOnArm<n>(one, two);
-    const W capitals = inRegister(kOnes * 0x5f), belowA = inRegister(kOnes * 0xc0);
-    const W pastZ = inRegister(kOnes * (0x80 - 'Z' - 1));
-    const W ctrlZs = inRegister(kOnes * 0x1a), ones = inRegister(kOnes);
-    W differs = 0, notLetters = 0, maybeOdd = 0;
-    eachWord<n, (n > kBlock)>(one, two, [&](W x, W y) {
-      W d = x ^ y;
-      differs |= d;
-      W u = x & capitals;                      // 0 to 0x5f, a letter as its capital
-      W outside = (belowA - u) | (u + pastZ);  // the high bit of each byte but a letter
-      notLetters |= (d << 2) & outside;        // d's 0x20 of a byte moved to its 0x80
-      maybeOdd |= (x ^ ctrlZs) - ones;
-    });
-    if ((differs & ~(kOnes * 0x20)) | (notLetters & kHighs)) return false;
-    return (maybeOdd & kHighs) == 0 || sameBytesFoldedExactly<n>(one, two);
+    if constexpr (kArm32) {
+      return sameBytesFoldedOnArm<n>(one, two);
+    } else {
+      const W capitals = inRegister(kOnes * 0x5f), belowA = inRegister(kOnes * 0xc0);
+      const W pastZ = inRegister(kOnes * (0x80 - 'Z' - 1));
+      const W ctrlZs = inRegister(kOnes * 0x1a), ones = inRegister(kOnes);
+      W differs = 0, notLetters = 0, maybeOdd = 0;
+      eachWord<n, (n > kBlock)>(one, two, [&](W x, W y) {
+        W d = x ^ y;
+        differs |= d;
+        W u = x & capitals;                      // 0 to 0x5f, a letter as its capital
+        W outside = (belowA - u) | (u + pastZ);  // the high bit of each byte but a letter
+        notLetters |= (d << 2) & outside;        // d's 0x20 of a byte moved to its 0x80
+        maybeOdd |= (x ^ ctrlZs) - ones;
+      });
+      if ((differs & ~(kOnes * 0x20)) | (notLetters & kHighs)) return false;
+      return (maybeOdd & kHighs) == 0 || sameBytesFoldedExactly<n>(one, two);
+    }
   }
   // The same in four constants, which ARM's few registers hold: u + 0x3F has the high bit from
   // 'A' on, and that less 0x1A (u + 0x25) from the byte after 'Z' on; x & ~y and a shifted
